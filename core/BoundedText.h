@@ -1,0 +1,14 @@
+// Fixed-size text fields are written only through these helpers: each keeps the result
+// NUL-terminated inside the field, cutting the text short when it does not fit.
+#pragma once
+
+#include <cstddef>
+
+// Copies `source` into `field` (of `size` bytes), truncating.
+void CopyTruncated(char* field, std::size_t size, const char* source);
+
+// Appends `source` to the text already in `field`, truncating.
+void AppendTruncated(char* field, std::size_t size, const char* source);
+
+// True when `text` fits a field of `size` bytes with its terminator.
+bool FitsField(const char* text, std::size_t size);

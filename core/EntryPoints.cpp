@@ -1,0 +1,54 @@
+#include "EntryPoints.h"
+
+#include "../display/CorvaneMFD.h"
+#include "DllEntry.h"
+#include "ModuleState.h"
+
+namespace {
+
+constexpr const char* kModeName = "Corvane";
+constexpr const char* kBuildDate = "Apr 25 2006";
+
+using ExitHook = void (*)(HINSTANCE);
+
+ExitHook exitHook;    // found at process attach; null when the module exports none
+int moduleVersion;    // 0 until the host has given a version
+
+}  // namespace
+
+void InitModule(HINSTANCE) {
+  if (!ResetState()) return;  // no buffers: register nothing that would use them
+  MFDMODESPEC spec{kModeName, OAPI_KEY_M, ModeMessageProc};
+  moduleState.modeId = oapiRegisterMFDMode(spec);
+}
+
+void ExitModule(HINSTANCE) {
+  // The mode is registered exactly while the buffers are held, so this also makes a second
+  // call, or a call after a failed start, do nothing.
+  if (!BuffersHeld()) return;
+  oapiUnregisterMFDMode(moduleState.modeId);
+  ReleaseState();
+}
+
+int GetModuleVersion() {
+  if (moduleVersion == 0) moduleVersion = Date2Int(kBuildDate);
+  return moduleVersion;
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  switch (reason) {
+    case DLL_PROCESS_ATTACH: {
+      InitLib(instance);
+      FARPROC hook = GetProcAddress(instance, "ExitModule");
+      if (hook == nullptr) hook = GetProcAddress(instance, "opcDLLExit");
+      exitHook = reinterpret_cast<ExitHook>(reinterpret_cast<void*>(hook));
+      break;
+    }
+    case DLL_PROCESS_DETACH:
+      if (exitHook != nullptr) exitHook(instance);
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}

@@ -1,0 +1,20 @@
+// The one place that says how host operations cross the module boundary.
+//
+// HOST_API marks an operation or class that the host process provides: the module imports it,
+// the host (or the stand-in host) exports it. MODULE_EXPORT marks the module's own entry points,
+// which the host finds by their plain, undecorated names.
+#pragma once
+
+#if defined(_WIN32)
+#  if defined(CORVANE_HOST_BUILD)
+#    define HOST_API __declspec(dllexport)
+#  else
+#    define HOST_API __declspec(dllimport)
+#  endif
+#  define MODULE_EXPORT extern "C" __declspec(dllexport)
+#else
+// On ELF both sides use default visibility: the module leaves host symbols undefined and the
+// loading process supplies them; the module's own symbols are hidden unless marked.
+#  define HOST_API __attribute__((visibility("default")))
+#  define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif

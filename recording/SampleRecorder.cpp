@@ -1,0 +1,26 @@
+// The body of opcTimestep: one sample of the target's atmosphere every 5 s of simulation time.
+#include "../core/EntryPoints.h"
+#include "../core/ModuleState.h"
+
+void opcTimestep(double simulationTime, double, double) {
+  ModuleState& s = moduleState;
+  // Also false when either side is NaN.
+  if (!(s.nextSampleTime <= simulationTime)) return;
+  if (!BuffersHeld()) return;  // the module failed to start: nothing to write into
+
+  OBJHANDLE target = ResolveTarget();
+  if (!IsVessel(target)) return;
+  VESSEL* vessel = oapiGetVesselInterface(target);
+  OBJHANDLE atmosphere = vessel->GetAtmRef();
+  // A sample that cannot be written stays due: the schedule catches up once writing resumes.
+  if (s.paused || atmosphere == nullptr) return;
+
+  const int i = s.sampleIndex;
+  s.altitudeBuf[i] = static_cast<float>(vessel->GetAltitude() * 0.001);
+  s.temperatureBuf[i] = static_cast<float>(vessel->GetAtmTemperature());
+  s.pressureBuf[i] = static_cast<float>(vessel->GetAtmPressure());
+  s.densityBuf[i] = static_cast<float>(vessel->GetAtmDensity());
+
+  s.nextSampleTime += kSampleInterval;
+  s.sampleIndex = (s.sampleIndex + 1) % kRingSize;
+}

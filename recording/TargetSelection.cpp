@@ -1,0 +1,23 @@
+// Turning a typed name, or the empty text, into the target that is recorded and shown.
+#include "../core/BoundedText.h"
+#include "../core/ModuleState.h"
+#include "../display/CorvaneMFD.h"
+
+bool CorvaneMFD::SelectTarget(const char* text) {
+  ModuleState& s = moduleState;
+  if (text[0] == '\0') {
+    // The focus is taken as a vessel; storing its name keeps the target with it from now on.
+    OBJHANDLE focus = oapiGetFocusObject();
+    RefreshBodyName(oapiGetVesselInterface(focus));
+    oapiGetObjectName(focus, s.targetName, kNameFieldSize);
+    s.targetName[kNameFieldSize - 1] = '\0';
+    return true;
+  }
+  // A name that does not fit the field could never be looked up as typed: refuse it.
+  if (!FitsField(text, kNameFieldSize)) return false;
+  if (!IsVessel(oapiGetObjectByName(text))) return false;
+  CopyTruncated(s.targetName, kNameFieldSize, text);
+  return true;
+}
+
+bool TargetInputCallback(void*, const char* text, void*) { return CorvaneMFD::SelectTarget(text); }

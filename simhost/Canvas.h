@@ -1,0 +1,48 @@
+// What a display draws in one paint: the device context handed to Redraw points at a Canvas.
+// It keeps the GDI text calls with the colour in force, the title line and the graph plots, in
+// drawing order, for tests to read and for renderers to turn into pictures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../host/Win32.h"
+
+namespace simhost {
+
+constexpr COLORREF kDefaultTextColour = 0;  // GDI's default: black
+
+struct TextRecord {
+  int x = 0;
+  int y = 0;
+  COLORREF colour = 0;
+  std::string text;
+};
+
+struct PlotCall {
+  int graph = 0;
+  int top = 0;
+  int bottom = 0;
+  std::optional<std::string> title;  // null when none was given
+};
+
+struct Canvas {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  // Off: the calls still change the colour in force, but nothing is kept (and nothing allocated).
+  bool record = true;
+  COLORREF textColour = kDefaultTextColour;
+  std::optional<std::string> title;
+  std::vector<TextRecord> texts;
+  std::vector<PlotCall> plots;
+
+  HDC Hdc() { return reinterpret_cast<HDC>(this); }
+  static Canvas* From(HDC hdc) { return reinterpret_cast<Canvas*>(hdc); }
+
+  // True when nothing at all was drawn.
+  bool Empty() const { return !title && texts.empty() && plots.empty(); }
+};
+
+}  // namespace simhost

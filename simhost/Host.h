@@ -1,0 +1,61 @@
+// The stand-in host: one per process, as there is one Orbiter. It offers every host operation the
+// module calls (the free functions are the host's exports and go through this object), and lets a
+// test or a program set up the world, load the module, open displays and drive them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "Displays.h"
+#include "InputBox.h"
+#include "Journal.h"
+#include "ModuleLoader.h"
+#include "World.h"
+
+namespace simhost {
+
+class Host {
+ public:
+  static Host& Get();
+
+  World world;
+  Displays displays;
+  InputBox inputBox;
+  Journal journal;
+
+  // What the module handed to InitLib at its load notification.
+  std::optional<HINSTANCE> initLibInstance;
+  // Date2Int answers this instead of the decoded date when set.
+  std::optional<int> date2IntOverride;
+  // The module's own-export lookup (GetProcAddress) fails for these names ...
+  std::set<std::string, std::less<>> hiddenExports;
+  // ... and finds the export named by the value for these names.
+  std::map<std::string, std::string, std::less<>> exportAliases;
+
+  // Loads the module and calls InitModule, as the host does at start. False, with `error`, when
+  // the binary cannot be loaded.
+  bool LoadModule(const std::string& path, std::string& error);
+  // Closes every display, then unloads the module (its unload notification runs). Modes the
+  // module left registered can no longer be opened. Returns whether the binary left the process.
+  bool UnloadModule();
+  ModuleLoader& Loader() { return loader_; }
+  const ModuleExports& Module() const { return loader_.Exports(); }
+
+  void Timestep(double simulationTime, double step = 0.0);
+
+  // Opens a display in the module's "Corvane" mode, belonging to `vessel` (the focus when null).
+  std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
+                                 OBJHANDLE vessel = nullptr);
+
+  // Back to an empty world with nothing loaded and every setting at its default.
+  void Reset();
+
+ private:
+  Host() = default;
+  ModuleLoader loader_;
+};
+
+}  // namespace simhost

@@ -1,0 +1,161 @@
+// The host operations, as the host exports them: each is journalled with its arguments and
+// answers from the world, the display registry or the input box.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "../host/OrbiterApi.h"
+#include "Host.h"
+
+using simhost::Host;
+using simhost::Hex;
+using simhost::Quote;
+
+namespace {
+
+// Objects are journalled by name, so a test reads "oapiGetObjectType(Shuttle)".
+std::string Name(OBJHANDLE object) {
+  if (object == nullptr) return "null";
+  const simhost::SimObject* record = Host::Get().world.Find(object);
+  return record != nullptr ? record->name : Hex(static_cast<const void*>(object));
+}
+
+void Log(const std::string& line) { Host::Get().journal.Record(line); }
+bool Logging() { return Host::Get().journal.enabled; }
+
+// The answers of a vessel's interface; a vessel no longer in the world answers zeros.
+const simhost::Ambient& AmbientOf(OBJHANDLE object) {
+  static const simhost::Ambient none{};
+  const simhost::SimObject* record = Host::Get().world.Find(object);
+  return record != nullptr && record->type == simhost::kObjectTypeVessel ? record->ambient : none;
+}
+
+template <typename T>
+T LogQuery(const char* query, OBJHANDLE object, T value) {
+  if (Logging()) {
+    std::string result;
+    if constexpr (std::is_same_v<T, OBJHANDLE>) {
+      result = Name(value);
+    } else {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.17g", value);
+      result = text;
+    }
+    Log(std::string("VESSEL::") + query + "(" + Name(object) + ") -> " + result);
+  }
+  return value;
+}
+
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// "Mmm dd yyyy" as yymmdd; 0 when the text is not such a date.
+int DecodeDate(const char* date) {
+  if (date == nullptr) return 0;
+  char month[4] = {};
+  int day = 0;
+  int year = 0;
+  if (std::sscanf(date, "%3s %d %d", month, &day, &year) != 3) return 0;
+  for (int m = 0; m < 12; ++m) {
+    if (std::strcmp(month, kMonths[m]) == 0) return (year % 100) * 10000 + (m + 1) * 100 + day;
+  }
+  return 0;
+}
+
+}  // namespace
+
+VESSEL::VESSEL(OBJHANDLE object) : object_(object) {}
+OBJHANDLE VESSEL::GetHandle() const { return object_; }
+OBJHANDLE VESSEL::GetSurfaceRef() const { return LogQuery("GetSurfaceRef", object_, AmbientOf(object_).surfaceRef); }
+OBJHANDLE VESSEL::GetAtmRef() const { return LogQuery("GetAtmRef", object_, AmbientOf(object_).atmRef); }
+double VESSEL::GetAltitude() const { return LogQuery("GetAltitude", object_, AmbientOf(object_).altitude); }
+double VESSEL::GetAtmTemperature() const {
+  return LogQuery("GetAtmTemperature", object_, AmbientOf(object_).temperature);
+}
+double VESSEL::GetAtmPressure() const { return LogQuery("GetAtmPressure", object_, AmbientOf(object_).pressure); }
+double VESSEL::GetAtmDensity() const { return LogQuery("GetAtmDensity", object_, AmbientOf(object_).density); }
+
+void InitLib(HINSTANCE module) {
+  if (Logging()) Log("InitLib(" + Hex(static_cast<const void*>(module)) + ")");
+  Host::Get().initLibInstance = module;
+}
+
+int Date2Int(const char* date) {
+  Host& host = Host::Get();
+  const int version = host.date2IntOverride.value_or(DecodeDate(date));
+  if (Logging()) Log("Date2Int(" + Quote(date) + ") -> " + std::to_string(version));
+  return version;
+}
+
+int oapiRegisterMFDMode(MFDMODESPEC& spec) {
+  const int id = Host::Get().displays.Register(spec);
+  if (Logging()) {
+    Log("oapiRegisterMFDMode(" + Quote(spec.name) + ", " + std::to_string(spec.key) + ", " +
+        Hex(reinterpret_cast<const void*>(spec.msgproc)) + ") -> " + std::to_string(id));
+  }
+  return id;
+}
+
+bool oapiUnregisterMFDMode(int modeId) {
+  const bool known = Host::Get().displays.Unregister(modeId);
+  if (Logging()) Log("oapiUnregisterMFDMode(" + std::to_string(modeId) + ") -> " + (known ? "true" : "false"));
+  return known;
+}
+
+OBJHANDLE oapiGetFocusObject() {
+  OBJHANDLE focus = Host::Get().world.Focus();
+  if (Logging()) Log("oapiGetFocusObject() -> " + Name(focus));
+  return focus;
+}
+
+OBJHANDLE oapiGetVesselByName(const char* name) {
+  OBJHANDLE found = Host::Get().world.FindVessel(name != nullptr ? name : "");
+  if (Logging()) Log("oapiGetVesselByName(" + Quote(name) + ") -> " + Name(found));
+  return found;
+}
+
+OBJHANDLE oapiGetObjectByName(const char* name) {
+  OBJHANDLE found = Host::Get().world.FindObject(name != nullptr ? name : "");
+  if (Logging()) Log("oapiGetObjectByName(" + Quote(name) + ") -> " + Name(found));
+  return found;
+}
+
+int oapiGetObjectType(OBJHANDLE object) {
+  const simhost::SimObject* record = Host::Get().world.Find(object);
+  const int type = record != nullptr && !record->removed ? record->type : simhost::kObjectTypeInvalid;
+  if (Logging()) Log("oapiGetObjectType(" + Name(object) + ") -> " + std::to_string(type));
+  return type;
+}
+
+VESSEL* oapiGetVesselInterface(OBJHANDLE object) {
+  const simhost::SimObject* record = Host::Get().world.Find(object);
+  VESSEL* vessel = record != nullptr ? record->vessel.get() : nullptr;
+  if (Logging()) Log("oapiGetVesselInterface(" + Name(object) + ") -> " + Hex(vessel));
+  return vessel;
+}
+
+void oapiGetObjectName(OBJHANDLE object, char* name, int size) {
+  const simhost::SimObject* record = Host::Get().world.Find(object);
+  if (Logging()) Log("oapiGetObjectName(" + Name(object) + ", " + std::to_string(size) + ")");
+  if (name == nullptr || size <= 0) return;
+  const std::string_view text = record != nullptr ? std::string_view(record->name) : std::string_view();
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(name, text.data(), n);
+  name[n] = '\0';
+}
+
+void oapiOpenInputBox(const char* title, InputCallback callback, const char* initialText,
+                      int visibleWidth, void* userData) {
+  Host& host = Host::Get();
+  if (Logging()) {
+    Log("oapiOpenInputBox(" + Quote(title) + ", " + Hex(reinterpret_cast<const void*>(callback)) + ", " +
+        Quote(initialText) + ", " + std::to_string(visibleWidth) + ", " + Hex(userData) + ")");
+  }
+  simhost::InputBoxRequest request;
+  request.title = title != nullptr ? title : "";
+  request.callback = callback;
+  if (initialText != nullptr) request.initialText = initialText;
+  request.visibleWidth = visibleWidth;
+  request.userData = userData;
+  host.inputBox.Open(std::move(request));
+}

@@ -1,0 +1,67 @@
+// The simulated world: bodies and vessels by name, the focus vessel, and what each vessel's
+// interface reports. Tests and programs set it up; the host operations read it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../host/OrbiterApi.h"
+
+namespace simhost {
+
+constexpr int kObjectTypeInvalid = 0;
+constexpr int kObjectTypePlanet = 4;
+constexpr int kObjectTypeVessel = OBJTP_VESSEL;
+
+// What a vessel's interface answers; set directly by a test, or by a flight model each step.
+struct Ambient {
+  OBJHANDLE surfaceRef = nullptr;  // the body below, or null
+  OBJHANDLE atmRef = nullptr;      // the body whose atmosphere surrounds it, or null
+  double altitude = 0.0;           // m
+  double temperature = 0.0;        // K
+  double pressure = 0.0;           // N/m^2
+  double density = 0.0;            // kg/m^3
+};
+
+struct SimObject {
+  std::string name;
+  int type = kObjectTypeInvalid;
+  bool removed = false;
+  Ambient ambient;                   // vessels only
+  std::unique_ptr<VESSEL> vessel;    // vessels only: the interface the host hands out
+};
+
+class World {
+ public:
+  OBJHANDLE AddBody(std::string name);
+  OBJHANDLE AddVessel(std::string name, const Ambient& ambient = {});
+  // The vessel leaves the simulation: no lookup finds it again. Its record stays, so a handle
+  // held somewhere stays harmless. A removed focus moves to the first remaining vessel.
+  void Remove(OBJHANDLE object);
+
+  void SetFocus(OBJHANDLE vessel) { focus_ = vessel; }
+  OBJHANDLE Focus() const { return focus_; }
+
+  OBJHANDLE FindObject(std::string_view name) const;
+  OBJHANDLE FindVessel(std::string_view name) const;
+  // The record of a handle this world made, removed or not; null for anything else.
+  SimObject* Find(OBJHANDLE object) const;
+  // The record of a live vessel; null for anything else.
+  SimObject* LiveVessel(OBJHANDLE object) const;
+  Ambient& AmbientOf(OBJHANDLE vessel);
+
+  std::vector<OBJHANDLE> LiveObjects() const;
+  void Clear();
+
+ private:
+  OBJHANDLE Add(std::string name, int type);
+
+  std::vector<std::unique_ptr<SimObject>> objects_;
+  OBJHANDLE focus_ = nullptr;
+};
+
+inline OBJHANDLE HandleOf(SimObject* object) { return reinterpret_cast<OBJHANDLE>(object); }
+
+}  // namespace simhost

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The module binary exports its four entry points and nothing else of its own, leaves the host
+# operations undefined for the loading process, and its sources include nothing of the stand-in host.
+set -euo pipefail
+binary=$1
+root=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+defined=$(nm -D --defined-only "$binary" | awk '{print $3}' | sort)
+expected=$(printf '%s\n' ExitModule GetModuleVersion InitModule opcTimestep)
+[ "$defined" = "$expected" ] || fail "exports differ: got [$(echo $defined)]"
+
+undefined=$(nm -D --undefined-only "$binary" | awk '{print $2}' | c++filt)
+for op in 'oapiRegisterMFDMode(' 'oapiUnregisterMFDMode(' 'oapiGetFocusObject(' 'oapiGetVesselByName(' \
+          'oapiGetObjectByName(' 'oapiGetObjectType(' 'oapiGetVesselInterface(' 'oapiGetObjectName(' \
+          'oapiOpenInputBox(' 'InitLib(' 'Date2Int(' 'SetTextColor(' 'TextOutA(' 'GetProcAddress(' \
+          'VESSEL::GetAtmRef(' 'GraphMFD::Plot(' 'MFD::Title('; do
+  grep -qF "$op" <<<"$undefined" || fail "host operation $op is not left to the host"
+done
+
+if grep -rnE '#include[^\n]*simhost' "$root/host" "$root/core" "$root/recording" "$root/display"; then
+  fail "module sources include the stand-in host"
+fi
+echo "exports: $(echo $defined)"

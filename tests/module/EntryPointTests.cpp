@@ -1,0 +1,171 @@
+// Loading, registration, version and unloading, seen from the host.
+#include <dlfcn.h>
+
+#include "support/Allocations.h"
+#include "support/ModuleFixture.h"
+
+namespace corvane_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+using EntryPoints = ModuleTest;
+
+TEST_F(EntryPoints, LoadHandsItsOwnInstanceToTheHostAndFindsItsExitHook) {
+  Load();
+  ASSERT_TRUE(host.initLibInstance.has_value());
+  EXPECT_EQ(static_cast<void*>(*host.initLibInstance), host.Loader().Handle());
+  EXPECT_THAT(host.journal.Lines(),
+              ElementsAre(StartsWith("InitLib("), "GetProcAddress(\"ExitModule\") -> found",
+                          StartsWith("oapiRegisterMFDMode(\"Corvane\", 50, ")));
+}
+
+TEST_F(EntryPoints, InitModuleRegistersTheCorvaneModeOnTheKeyM) {
+  Load();
+  ASSERT_EQ(host.displays.Modes().size(), 1u);
+  const simhost::RegisteredMode& mode = host.displays.Modes().front();
+  EXPECT_EQ(mode.name, "Corvane");
+  EXPECT_EQ(mode.key, 50u);
+  EXPECT_NE(mode.handler, nullptr);
+}
+
+// Buffer addresses released after the mode is unregistered, journalled beside the host calls.
+std::vector<const void*> buffers;
+void JournalBufferRelease(void* p) {
+  for (std::size_t i = 0; i < buffers.size(); ++i) {
+    if (buffers[i] == p) simhost::Host::Get().journal.Record("release buffer " + std::to_string(i));
+  }
+}
+
+TEST_F(EntryPoints, UnloadUnregistersTheModeThenReleasesTheBuffersInOrder) {
+  MakeDefaultWorld();
+  Load();
+  const int modeId = host.displays.Modes().front().id;
+  const int display = Open();
+  buffers = {Buffer(display, Quantity::Altitude).data(), Buffer(display, Quantity::Temperature).data(),
+             Buffer(display, Quantity::Pressure).data(), Buffer(display, Quantity::Density).data()};
+  host.displays.Close(display);
+  host.journal.Clear();
+  allocations::ObserveReleases(JournalBufferRelease);
+  Unload();
+  allocations::ObserveReleases(nullptr);
+  EXPECT_THAT(host.journal.Lines(),
+              ElementsAre("oapiUnregisterMFDMode(" + std::to_string(modeId) + ") -> true",
+                          "release buffer 0", "release buffer 1", "release buffer 2",
+                          "release buffer 3"));
+}
+
+}  // namespace
+
+struct ExitLookup {
+  const char* name;
+  std::vector<std::string> hidden;
+  std::map<std::string, std::string> aliases;
+  std::vector<std::string> lookups;
+  bool unloadUnregisters;
+};
+
+namespace {
+
+class ExitHookLookup : public ModuleTest, public ::testing::WithParamInterface<ExitLookup> {};
+
+TEST_P(ExitHookLookup, FallsBackToOpcDllExitAndDoesNothingWithoutEither) {
+  const ExitLookup& c = GetParam();
+  for (const std::string& name : c.hidden) host.hiddenExports.insert(name);
+  for (const auto& [from, to] : c.aliases) host.exportAliases[from] = to;
+  Load();
+  EXPECT_EQ(host.journal.Matching("GetProcAddress"), c.lookups);
+  host.journal.Clear();
+  Unload();
+  EXPECT_EQ(host.journal.Matching("oapiUnregisterMFDMode").size(), c.unloadUnregisters ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitHookLookup,
+    ::testing::Values(
+        ExitLookup{"ExitModuleFound", {}, {}, {"GetProcAddress(\"ExitModule\") -> found"}, true},
+        ExitLookup{"OpcDllExitFallback",
+                   {"ExitModule"},
+                   {{"opcDLLExit", "ExitModule"}},
+                   {"GetProcAddress(\"ExitModule\") -> null", "GetProcAddress(\"opcDLLExit\") -> found"},
+                   true},
+        ExitLookup{"NeitherFound",
+                   {"ExitModule"},
+                   {},
+                   {"GetProcAddress(\"ExitModule\") -> null", "GetProcAddress(\"opcDLLExit\") -> null"},
+                   false}),
+    CaseName());
+
+TEST_F(EntryPoints, ExitModuleCalledAgainDoesNothing) {
+  MakeDefaultWorld();
+  Load();
+  host.Module().exitModule(nullptr);
+  host.Module().exitModule(reinterpret_cast<HINSTANCE>(0x1234));
+  // Time steps after the buffers are gone write nowhere.
+  Step(0.0);
+  Step(5.0);
+  Unload();
+  EXPECT_EQ(host.journal.Matching("oapiUnregisterMFDMode").size(), 1u);
+  EXPECT_TRUE(host.journal.Matching("VESSEL::").empty());
+}
+
+TEST_F(EntryPoints, ReloadStartsFromTheLoadTimeState) {
+  MakeDefaultWorld();
+  const OBJHANDLE buran = world.AddVessel("Buran", InAtmosphere(earth, 5000.0, 255.7, 54048.0, 0.7364));
+  Load();
+  int display = Open();
+  for (double t = 0; t <= 50; t += 5) Step(t);
+  Press(display, 1);  // plot mode 1
+  Press(display, 2);  // axes reversed
+  Press(display, 3);  // paused
+  Key(display, OAPI_KEY_T);
+  ASSERT_EQ(host.inputBox.Answer("Buran"), true);
+  Unload();
+  world.SetFocus(buran);
+
+  Load();
+  host.journal.Clear();
+  Step(0.0);  // the schedule starts again at 0 s, following the focus
+  EXPECT_THAT(host.journal.Lines(), ::testing::Contains("oapiGetFocusObject() -> Buran"));
+  display = Open();
+  EXPECT_EQ(SampleIndex(display), 1);
+  EXPECT_EQ(Buffer(display, Quantity::Altitude)[1], 0.0f);
+  const simhost::Canvas& canvas = Paint(display);
+  ASSERT_EQ(canvas.plots.size(), 1u);
+  EXPECT_EQ(canvas.plots[0].graph, 0);  // plot mode 0, axes not reversed
+  EXPECT_EQ(canvas.title, "Atmosphere: Earth     Tgt: Buran");
+}
+
+TEST_F(EntryPoints, ModuleVersionIsAskedOnceAndKept) {
+  Load();
+  host.journal.Clear();
+  const int first = host.Module().getModuleVersion();
+  EXPECT_EQ(first, 60425);
+  EXPECT_EQ(host.Module().getModuleVersion(), first);
+  EXPECT_EQ(host.Module().getModuleVersion(), first);
+  EXPECT_THAT(host.journal.Lines(), ElementsAre("Date2Int(\"Apr 25 2006\") -> 60425"));
+}
+
+TEST_F(EntryPoints, ModuleVersionOfZeroIsAskedForAgain) {
+  Load();
+  host.journal.Clear();
+  host.date2IntOverride = 0;
+  EXPECT_EQ(host.Module().getModuleVersion(), 0);
+  EXPECT_EQ(host.Module().getModuleVersion(), 0);
+  host.date2IntOverride.reset();
+  EXPECT_EQ(host.Module().getModuleVersion(), 60425);
+  EXPECT_EQ(host.Module().getModuleVersion(), 60425);
+  EXPECT_EQ(host.journal.Matching("Date2Int").size(), 3u);
+}
+
+TEST_F(EntryPoints, UnloadLeavesTheBinaryOutOfTheProcess) {
+  Load();
+  Unload();
+  void* still = dlopen(CORVANE_MODULE_PATH, RTLD_LAZY | RTLD_NOLOAD);
+  EXPECT_EQ(still, nullptr);
+  if (still != nullptr) dlclose(still);
+}
+
+}  // namespace
+}  // namespace corvane_test
