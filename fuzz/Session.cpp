@@ -9,6 +9,7 @@ namespace corvane_fuzz {
 namespace {
 
 constexpr int kMaxVesselsCreated = 24;  // keeps the world's lookups short however long the input
+constexpr std::size_t kMaxDisplays = 16;  // well inside what the allocation tracker can follow
 constexpr int kModuleVersion = 60425;   // the host's number for "Apr 25 2006"
 
 struct Command {
@@ -199,7 +200,7 @@ void Session::Menu(std::size_t display, bool intoNull) {
 }
 
 void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
-  if (!expected_.loaded) return;
+  if (!expected_.loaded || host_.displays.OpenIds().size() >= kMaxDisplays) return;
   Begin();
   const int before = allocations::NothrowRequests();
   const std::uint32_t width = wparam & 0xFFFF;
