@@ -54,6 +54,8 @@ class ModuleTest : public ::testing::Test {
   OBJHANDLE earth = nullptr;
   OBJHANDLE shuttle = nullptr;
   void MakeDefaultWorld();
+  // A second vessel of the default world, "Buran", at 3 km over Earth.
+  OBJHANDLE AddBuran();
 
   void Step(double simulationTime) { host.Timestep(simulationTime); }
   // Steps from `from` to `to` inclusive, `step` apart; returns the times at which a sample was
