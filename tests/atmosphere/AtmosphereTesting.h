@@ -5,28 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "simhost/atmosphere/Atmosphere.h"
+#include "support/NamedCases.h"
 
 namespace atmosphere_test {
 
-// Names the cases of a parameterised test after their `name` member.
-struct CaseName {
-  template <typename Param>
-  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
-    return info.param.name;
-  }
-};
-
-// Prints such a case by its name, in failure messages and test listings.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using test_support::CaseName;
+using test_support::PrintTo;
 
 // The model of that name; a test without it fails with this message rather than crashing.
 std::unique_ptr<simhost::atmosphere::Model> RequireModel(std::string_view name);
