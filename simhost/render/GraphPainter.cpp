@@ -1,0 +1,147 @@
+#include "GraphPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Text.h"
+
+namespace simhost::render {
+
+namespace {
+
+constexpr double kEdge = 4.0;          // space between the display edge and the frame
+constexpr double kTick = 3.0;          // tick mark length, outside the frame
+constexpr double kLabelGap = 2.0;      // between a tick mark and its number
+constexpr double kPixelsPerXTick = 60.0;
+constexpr double kPixelsPerYTick = 28.0;
+
+std::vector<float> AxisValues(const GraphFrame& graph, int axis) {
+  std::vector<float> values;
+  for (const PlotPoints& plot : graph.plots) {
+    for (const auto& [x, y] : plot.points) values.push_back(axis == 0 ? x : y);
+  }
+  return values;
+}
+
+AxisScale ScaleFor(const GraphFrame& graph, int axis, double pixels, double pixelsPerTick) {
+  const int ticks = std::max(1, static_cast<int>(pixels / pixelsPerTick));
+  if (!graph.autoRange[axis]) return FixedScale(0.0, 1.0, ticks);
+  return FitScale(AxisValues(graph, axis), ticks);
+}
+
+Rgb PlotColour(int index) {
+  constexpr int count = sizeof theme::kPlotColours / sizeof theme::kPlotColours[0];
+  return theme::kPlotColours[((index % count) + count) % count];
+}
+
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+}
+
+}  // namespace
+
+GraphLayout LayOutGraph(cairo_t* cr, const GraphFrame& graph, double width) {
+  UseMonospace(cr, theme::kGraphLabelPixels);
+  const double row = std::ceil(LineHeight(cr));
+  GraphLayout layout;
+  layout.band = {0.0, static_cast<double>(graph.top), width, static_cast<double>(graph.bottom)};
+  // Rows: title line, plot area, tick numbers, x-axis title.
+  const double areaTop = layout.band.top + row + kTick;
+  const double areaBottom = std::max(areaTop, layout.band.bottom - 2.0 * row - kTick);
+  // The y scale decides how wide its numbers are, and so where the frame's left side goes.
+  layout.y = ScaleFor(graph, 1, areaBottom - areaTop, kPixelsPerYTick);
+  double labelWidth = 0.0;
+  for (double tick : layout.y.Ticks()) labelWidth = std::max(labelWidth, TextWidth(cr, TickLabel(tick)));
+  const double areaLeft = std::min(width / 2.0, kEdge + labelWidth + kLabelGap + kTick);
+  const double areaRight = std::max(areaLeft, width - kEdge - row / 2.0);
+  layout.x = ScaleFor(graph, 0, areaRight - areaLeft, kPixelsPerXTick);
+  layout.plotArea = {areaLeft, areaTop, areaRight, areaBottom};
+  return layout;
+}
+
+void PaintGraph(cairo_t* cr, const GraphFrame& graph, double width) {
+  const GraphLayout layout = LayOutGraph(cr, graph, width);
+  const Rect& area = layout.plotArea;
+  const double row = std::ceil(LineHeight(cr));
+  cairo_save(cr);
+  cairo_set_line_width(cr, 1.0);
+
+  // Title line: the y-axis title at the left, the plot title centred (pushed right if they meet).
+  DrawTextAt(cr, kEdge, layout.band.top, graph.axisTitle[1], theme::kAxisTitle);
+  if (graph.title) {
+    const double titleWidth = TextWidth(cr, *graph.title);
+    const double afterAxisTitle = kEdge + TextWidth(cr, graph.axisTitle[1]) + row;
+    const double x = std::max((width - titleWidth) / 2.0, afterAxisTitle);
+    DrawTextAt(cr, x, layout.band.top, *graph.title, theme::kPlotTitle);
+  }
+  // The x-axis title on the band's last line, centred under the plot area.
+  const double xTitleWidth = TextWidth(cr, graph.axisTitle[0]);
+  DrawTextAt(cr, std::max(kEdge, (area.left + area.right - xTitleWidth) / 2.0),
+             layout.band.bottom - row, graph.axisTitle[0], theme::kAxisTitle);
+
+  if (area.Width() < 2.0 || area.Height() < 2.0) {
+    cairo_restore(cr);
+    return;  // no room for a plot area in so thin a band
+  }
+  // Grid lines, ticks and their numbers. Lines sit on half pixels so they stay one pixel wide.
+  for (double tick : layout.y.Ticks()) {
+    const double y = std::round(area.bottom - layout.y.Fraction(tick) * area.Height()) + 0.5;
+    SetColour(cr, theme::kGrid);
+    Line(cr, area.left, y, area.right, y);
+    cairo_stroke(cr);
+    SetColour(cr, theme::kFrame);
+    Line(cr, area.left - kTick, y, area.left, y);
+    cairo_stroke(cr);
+    const std::string label = TickLabel(tick);
+    DrawTextAt(cr, area.left - kTick - kLabelGap - TextWidth(cr, label), y - row / 2.0, label,
+               theme::kTickLabel);
+  }
+  for (double tick : layout.x.Ticks()) {
+    const double x = std::round(area.left + layout.x.Fraction(tick) * area.Width()) + 0.5;
+    SetColour(cr, theme::kGrid);
+    Line(cr, x, area.top, x, area.bottom);
+    cairo_stroke(cr);
+    SetColour(cr, theme::kFrame);
+    Line(cr, x, area.bottom, x, area.bottom + kTick);
+    cairo_stroke(cr);
+    const std::string label = TickLabel(tick);
+    const double labelWidth = TextWidth(cr, label);
+    const double labelX = std::clamp(x - labelWidth / 2.0, 0.0, width - labelWidth);
+    DrawTextAt(cr, labelX, area.bottom + kTick, label, theme::kTickLabel);
+  }
+  SetColour(cr, theme::kFrame);
+  cairo_rectangle(cr, std::round(area.left) + 0.5, std::round(area.top) + 0.5,
+                  std::round(area.Width()), std::round(area.Height()));
+  cairo_stroke(cr);
+
+  // The curves, clipped to the plot area; a point that is not finite breaks the line.
+  cairo_rectangle(cr, area.left, area.top, area.Width(), area.Height());
+  cairo_clip(cr);
+  cairo_set_line_width(cr, 1.5);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const PlotPoints& plot : graph.plots) {
+    bool drawing = false;
+    for (const auto& [x, y] : plot.points) {
+      if (!std::isfinite(x) || !std::isfinite(y)) {
+        drawing = false;
+        continue;
+      }
+      const double px = area.left + layout.x.Fraction(x) * area.Width();
+      const double py = area.bottom - layout.y.Fraction(y) * area.Height();
+      if (drawing) {
+        cairo_line_to(cr, px, py);
+      } else {
+        cairo_move_to(cr, px, py);
+        cairo_line_to(cr, px, py);  // a lone point still shows, as a dot of the line's width
+        drawing = true;
+      }
+    }
+    SetColour(cr, PlotColour(plot.colour));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace simhost::render

@@ -1,0 +1,30 @@
+// Draws one graph in its band of the display, as the host's GraphMFD does: the plot title and the
+// y-axis title on the band's first line, the framed plot area with ticks, numbers and faint grid
+// lines, the x-axis title on the band's last line, and each plot's points joined in ring order.
+#pragma once
+
+#include <cairo.h>
+
+#include "AxisScale.h"
+#include "Frame.h"
+
+namespace simhost::render {
+
+struct Rect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double Width() const { return right - left; }
+  double Height() const { return bottom - top; }
+};
+
+struct GraphLayout {
+  Rect band;       // the rows the module gave, full display width
+  Rect plotArea;   // inside the frame: where the points go
+  AxisScale x;
+  AxisScale y;
+};
+
+// Where everything of `graph` goes on a display `width` pixels wide; `cr` measures the labels.
+GraphLayout LayOutGraph(cairo_t* cr, const GraphFrame& graph, double width);
+void PaintGraph(cairo_t* cr, const GraphFrame& graph, double width);
+
+}  // namespace simhost::render

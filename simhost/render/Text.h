@@ -1,0 +1,26 @@
+// Text on a cairo context in DejaVu Sans Mono, placed by its top-left corner as GDI places it.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <string_view>
+
+#include "Theme.h"
+
+namespace simhost::render {
+
+constexpr const char* kMonospaceFamily = "DejaVu Sans Mono";
+
+void UseMonospace(cairo_t* cr, double pixels, bool bold = false);
+// The module's texts are 8-bit; cairo wants UTF-8. Bytes above 127 are taken as Latin-1.
+std::string Utf8FromLatin1(std::string_view text);
+double TextWidth(cairo_t* cr, std::string_view text);
+// The height of one line in the current font: ascent plus descent.
+double LineHeight(cairo_t* cr);
+// Draws `text` with its top-left corner at (x, y).
+void DrawTextAt(cairo_t* cr, double x, double y, std::string_view text, Rgb colour);
+
+void SetColour(cairo_t* cr, Rgb colour);
+
+}  // namespace simhost::render
