@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../render/Text.h"
 #include "../scenario/ScenarioParser.h"
 #include "Flyer.h"
 #include "Progress.h"
@@ -24,9 +25,7 @@ std::string ModuleBesideProgram() {
   return (error ? fs::path("CorvaneMFD.so") : self.parent_path() / "CorvaneMFD.so").string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int FlyFromCommandLine(int argc, char** argv) {
   CLI::App cli{
       "Flies a scenario with the Corvane display module loaded into a stand-in for the Orbiter "
       "host: the module records the atmosphere around its target vessel every 5 s of simulation "
@@ -82,4 +81,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
     return kBadInput;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = FlyFromCommandLine(argc, argv);
+  simhost::render::ReleaseFontCaches();
+  return status;
 }

@@ -62,7 +62,10 @@ AxisScale FitScale(std::span<const float> values, int targetTicks) {
 
 std::string TickLabel(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3g", value);
+  const double size = std::fabs(value);
+  // Plain digits where they stay short ("25000", "0.0025"), e-notation beyond.
+  const bool plain = value == 0.0 || (size >= 1e-3 && size < 1e5);
+  std::snprintf(text, sizeof text, plain ? "%.6g" : "%.3g", value);
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Text.h"
 
@@ -46,44 +47,26 @@ GraphLayout LayOutGraph(cairo_t* cr, const GraphFrame& graph, double width) {
   const double row = std::ceil(LineHeight(cr));
   GraphLayout layout;
   layout.band = {0.0, static_cast<double>(graph.top), width, static_cast<double>(graph.bottom)};
-  // Rows: title line, plot area, tick numbers, x-axis title.
-  const double areaTop = layout.band.top + row + kTick;
+  // The frame starts half a line into the band, so the top tick's number stays inside it; under
+  // the frame come the tick numbers and the x-axis title.
+  const double areaTop = layout.band.top + row / 2.0 + 2.0;
   const double areaBottom = std::max(areaTop, layout.band.bottom - 2.0 * row - kTick);
-  // The y scale decides how wide its numbers are, and so where the frame's left side goes.
+  // The y scale decides how wide its numbers are, and so where the frame's left side goes; the
+  // y-axis title stands upright at the very left.
   layout.y = ScaleFor(graph, 1, areaBottom - areaTop, kPixelsPerYTick);
   double labelWidth = 0.0;
   for (double tick : layout.y.Ticks()) labelWidth = std::max(labelWidth, TextWidth(cr, TickLabel(tick)));
-  const double areaLeft = std::min(width / 2.0, kEdge + labelWidth + kLabelGap + kTick);
+  const double areaLeft = std::min(width / 2.0, kEdge + row + labelWidth + kLabelGap + kTick);
   const double areaRight = std::max(areaLeft, width - kEdge - row / 2.0);
   layout.x = ScaleFor(graph, 0, areaRight - areaLeft, kPixelsPerXTick);
   layout.plotArea = {areaLeft, areaTop, areaRight, areaBottom};
   return layout;
 }
 
-void PaintGraph(cairo_t* cr, const GraphFrame& graph, double width) {
-  const GraphLayout layout = LayOutGraph(cr, graph, width);
+namespace {
+
+void PaintAxes(cairo_t* cr, const GraphLayout& layout, double width, double row) {
   const Rect& area = layout.plotArea;
-  const double row = std::ceil(LineHeight(cr));
-  cairo_save(cr);
-  cairo_set_line_width(cr, 1.0);
-
-  // Title line: the y-axis title at the left, the plot title centred (pushed right if they meet).
-  DrawTextAt(cr, kEdge, layout.band.top, graph.axisTitle[1], theme::kAxisTitle);
-  if (graph.title) {
-    const double titleWidth = TextWidth(cr, *graph.title);
-    const double afterAxisTitle = kEdge + TextWidth(cr, graph.axisTitle[1]) + row;
-    const double x = std::max((width - titleWidth) / 2.0, afterAxisTitle);
-    DrawTextAt(cr, x, layout.band.top, *graph.title, theme::kPlotTitle);
-  }
-  // The x-axis title on the band's last line, centred under the plot area.
-  const double xTitleWidth = TextWidth(cr, graph.axisTitle[0]);
-  DrawTextAt(cr, std::max(kEdge, (area.left + area.right - xTitleWidth) / 2.0),
-             layout.band.bottom - row, graph.axisTitle[0], theme::kAxisTitle);
-
-  if (area.Width() < 2.0 || area.Height() < 2.0) {
-    cairo_restore(cr);
-    return;  // no room for a plot area in so thin a band
-  }
   // Grid lines, ticks and their numbers. Lines sit on half pixels so they stay one pixel wide.
   for (double tick : layout.y.Ticks()) {
     const double y = std::round(area.bottom - layout.y.Fraction(tick) * area.Height()) + 0.5;
@@ -114,12 +97,18 @@ void PaintGraph(cairo_t* cr, const GraphFrame& graph, double width) {
   cairo_rectangle(cr, std::round(area.left) + 0.5, std::round(area.top) + 0.5,
                   std::round(area.Width()), std::round(area.Height()));
   cairo_stroke(cr);
+}
 
-  // The curves, clipped to the plot area; a point that is not finite breaks the line.
+// Each plot's points joined in ring order, clipped to the plot area; a point that is not finite
+// breaks the line.
+void PaintCurves(cairo_t* cr, const GraphFrame& graph, const GraphLayout& layout) {
+  const Rect& area = layout.plotArea;
+  cairo_save(cr);
   cairo_rectangle(cr, area.left, area.top, area.Width(), area.Height());
   cairo_clip(cr);
   cairo_set_line_width(cr, 1.5);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (const PlotPoints& plot : graph.plots) {
     bool drawing = false;
     for (const auto& [x, y] : plot.points) {
@@ -129,17 +118,49 @@ void PaintGraph(cairo_t* cr, const GraphFrame& graph, double width) {
       }
       const double px = area.left + layout.x.Fraction(x) * area.Width();
       const double py = area.bottom - layout.y.Fraction(y) * area.Height();
-      if (drawing) {
-        cairo_line_to(cr, px, py);
-      } else {
-        cairo_move_to(cr, px, py);
-        cairo_line_to(cr, px, py);  // a lone point still shows, as a dot of the line's width
-        drawing = true;
-      }
+      if (!drawing) cairo_move_to(cr, px, py);
+      cairo_line_to(cr, px, py);  // a lone point still shows, as a dot of the line's width
+      drawing = true;
     }
     SetColour(cr, PlotColour(plot.colour));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+// The plot title in the top-left corner of the plot area, on a dark patch so a curve under it
+// does not hide it.
+void PaintPlotTitle(cairo_t* cr, const std::string& title, const Rect& area) {
+  const double x = area.left + 3.0;
+  const double y = area.top + 2.0;
+  SetColour(cr, theme::kScreen);
+  cairo_rectangle(cr, x - 2.0, y, TextWidth(cr, title) + 4.0, LineHeight(cr));
+  cairo_fill(cr);
+  DrawTextAt(cr, x, y, title, theme::kPlotTitle);
+}
+
+}  // namespace
+
+void PaintGraph(cairo_t* cr, const GraphFrame& graph, double width) {
+  const GraphLayout layout = LayOutGraph(cr, graph, width);
+  const Rect& area = layout.plotArea;
+  const double row = std::ceil(LineHeight(cr));
+  cairo_save(cr);
+  cairo_set_line_width(cr, 1.0);
+  // The x-axis title on the band's last line, centred under the plot area.
+  const double xTitleWidth = TextWidth(cr, graph.axisTitle[0]);
+  DrawTextAt(cr, std::max(kEdge, (area.left + area.right - xTitleWidth) / 2.0),
+             layout.band.bottom - row, graph.axisTitle[0], theme::kAxisTitle);
+  // The y-axis title upright along the left edge, centred on the plot area.
+  cairo_save(cr);
+  cairo_translate(cr, kEdge, (area.top + area.bottom + TextWidth(cr, graph.axisTitle[1])) / 2.0);
+  cairo_rotate(cr, -std::numbers::pi / 2.0);
+  DrawTextAt(cr, 0.0, 0.0, graph.axisTitle[1], theme::kAxisTitle);
+  cairo_restore(cr);
+  if (area.Width() >= 2.0 && area.Height() >= 2.0) {  // else no room for a plot in so thin a band
+    PaintAxes(cr, layout, width, row);
+    PaintCurves(cr, graph, layout);
+    if (graph.title) PaintPlotTitle(cr, *graph.title, area);
   }
   cairo_restore(cr);
 }

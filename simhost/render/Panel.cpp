@@ -1,5 +1,7 @@
 #include "Panel.h"
 
+#include <numbers>
+
 #include "DisplayRaster.h"
 #include "Text.h"
 
@@ -7,6 +9,7 @@ namespace simhost::render {
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
 constexpr int kSide = 64;     // bezel left and right of the glass, where the buttons sit
 constexpr int kTop = 14;
 constexpr int kBottom = 26;   // room for the caption
@@ -16,10 +19,10 @@ constexpr double kButtonHeight = 20.0;
 
 void RoundedRect(cairo_t* cr, const Rect& r, double radius) {
   cairo_new_sub_path(cr);
-  cairo_arc(cr, r.right - radius, r.top + radius, radius, -M_PI / 2, 0);
-  cairo_arc(cr, r.right - radius, r.bottom - radius, radius, 0, M_PI / 2);
-  cairo_arc(cr, r.left + radius, r.bottom - radius, radius, M_PI / 2, M_PI);
-  cairo_arc(cr, r.left + radius, r.top + radius, radius, M_PI, 3 * M_PI / 2);
+  cairo_arc(cr, r.right - radius, r.top + radius, radius, -kPi / 2, 0);
+  cairo_arc(cr, r.right - radius, r.bottom - radius, radius, 0, kPi / 2);
+  cairo_arc(cr, r.left + radius, r.bottom - radius, radius, kPi / 2, kPi);
+  cairo_arc(cr, r.left + radius, r.top + radius, radius, kPi, 3 * kPi / 2);
   cairo_close_path(cr);
 }
 

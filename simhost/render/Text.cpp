@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <fontconfig/fontconfig.h>
+
 namespace simhost::render {
 
 void UseMonospace(cairo_t* cr, double pixels, bool bold) {
@@ -44,6 +46,15 @@ void DrawTextAt(cairo_t* cr, double x, double y, std::string_view text, Rgb colo
   SetColour(cr, colour);
   cairo_move_to(cr, x, y + font.ascent);
   cairo_show_text(cr, Utf8FromLatin1(text).c_str());
+}
+
+}  // namespace simhost::render
+
+namespace simhost::render {
+
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 }  // namespace simhost::render

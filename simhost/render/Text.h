@@ -24,3 +24,11 @@ void DrawTextAt(cairo_t* cr, double x, double y, std::string_view text, Rgb colo
 void SetColour(cairo_t* cr, Rgb colour);
 
 }  // namespace simhost::render
+
+namespace simhost::render {
+
+// Lets go of the font caches that cairo and fontconfig keep for the whole process, so a leak
+// checker at exit sees only real leaks. Call once, after the last drawing.
+void ReleaseFontCaches();
+
+}  // namespace simhost::render

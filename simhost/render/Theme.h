@@ -36,9 +36,9 @@ constexpr Rgb kButtonEdge = FromBytes(110, 114, 120);
 constexpr Rgb kButtonLabel = FromBytes(235, 235, 225);
 constexpr Rgb kCaption = FromBytes(160, 163, 170);
 
-// The module places its text lines 20 pixels apart: at this size a line is about 16 pixels high,
-// so neighbouring lines never overlap.
-constexpr double kTextPixels = 14.0;
+// The module places its text lines 20 pixels apart: at this size a line is 14 pixels high, so
+// neighbouring lines never overlap, and its 28-character readout lines fit a 256-pixel display.
+constexpr double kTextPixels = 12.0;
 constexpr double kGraphLabelPixels = 10.0;
 constexpr double kButtonLabelPixels = 11.0;
 
