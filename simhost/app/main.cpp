@@ -51,8 +51,9 @@ int FlyFromCommandLine(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int status = cli.exit(error);
-    return status == 0 ? 0 : kBadInput;
+    if (error.get_exit_code() == 0) return cli.exit(error);  // --help
+    std::fprintf(stderr, "corvane-sim: %s (see --help)\n", error.what());
+    return kBadInput;
   }
 
   try {
