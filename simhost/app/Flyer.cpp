@@ -139,8 +139,17 @@ class FlightRun {
     const render::Frame frame = render::Capture(display);
     char number[16];
     std::snprintf(number, sizeof number, "%03zu", pictures_.size() + 1);
-    const std::string name = std::string(number) + "-" + event.display + "-" +
-                             (event.picture.empty() ? "t" + Seconds(t) : event.picture) + ".png";
+    std::string name = number;
+    name += '-';
+    name += event.display;
+    name += '-';
+    if (event.picture.empty()) {
+      name += 't';
+      name += Seconds(t);
+    } else {
+      name += event.picture;
+    }
+    name += ".png";
     const std::filesystem::path path = options_.pictureDir / name;
     render::Surface panel = render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s");
     const std::string error = render::WritePng(panel.get(), path.string());

@@ -71,9 +71,9 @@ int FlyFromCommandLine(int argc, char** argv) {
 
     std::printf("Flew %s: %zu picture%s in %s\n",
                 scenarioPath.empty() ? "the default scenario" : scenarioPath.c_str(), log.pictures.size(),
-                log.pictures.size() == 1 ? "" : "s", options.pictureDir.string().c_str());
-    for (const fs::path& picture : log.pictures) std::printf("  %s\n", picture.string().c_str());
-    std::printf("Transcript: %s\n", log.transcript.string().c_str());
+                log.pictures.size() == 1 ? "" : "s", fs::absolute(options.pictureDir).string().c_str());
+    for (const fs::path& picture : log.pictures) std::printf("  %s\n", fs::absolute(picture).string().c_str());
+    std::printf("Transcript: %s\n", fs::absolute(log.transcript).string().c_str());
     return 0;
   } catch (const ScenarioError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
