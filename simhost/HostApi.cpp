@@ -38,7 +38,7 @@ T LogQuery(const char* query, OBJHANDLE object, T value) {
       result = Name(value);
     } else {
       char text[40];
-      std::snprintf(text, sizeof text, "%.17g", value);
+      std::snprintf(text, sizeof text, "%.10g", value);
       result = text;
     }
     Log(std::string("VESSEL::") + query + "(" + Name(object) + ") -> " + result);

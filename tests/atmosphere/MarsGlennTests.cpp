@@ -38,10 +38,9 @@ class MarsFitTest : public ::testing::TestWithParam<FitValues> {};
 
 TEST_P(MarsFitTest, FollowsThePublishedFormulas) {
   const FitValues& expected = GetParam();
-  const AmbientValues values = RequireValues(*RequireModel("mars"), expected.altitude);
-  EXPECT_TRUE(NearRelative(values.temperature, expected.temperature, kFitTolerance));
-  EXPECT_TRUE(NearRelative(values.pressure, expected.pressure, kFitTolerance));
-  EXPECT_TRUE(NearRelative(values.density, expected.density, kFitTolerance));
+  EXPECT_TRUE(ValuesNear(RequireValues(*RequireModel("mars"), expected.altitude),
+                         {expected.temperature, expected.pressure, expected.density},
+                         kFitTolerance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Glenn, MarsFitTest, ::testing::ValuesIn(kFitValues), CaseName{});
@@ -61,17 +60,8 @@ TEST(MarsTest, AtTheBreakPressureIsContinuousAndTemperatureStepsAsPublished) {
 // well beyond it.
 TEST(MarsTest, AboveTheFitTemperatureIsHeldAndTheAirThinsSteadily) {
   const auto mars = RequireModel("mars");
-  const double top = 2.0 * mars->DefaultCeiling() + 100000.0;
-  AmbientValues previous = RequireValues(*mars, 50000.0);
-  for (double altitude = 50100.0; altitude <= top; altitude += 100.0) {
-    const AmbientValues values = RequireValues(*mars, altitude);
-    ASSERT_EQ(values.temperature, previous.temperature) << altitude;
-    ASSERT_GT(values.pressure, 0.0) << altitude;
-    ASSERT_GT(values.density, 0.0) << altitude;
-    ASSERT_LT(values.pressure, previous.pressure) << altitude;
-    ASSERT_LT(values.density, previous.density) << altitude;
-    previous = values;
-  }
+  EXPECT_TRUE(ThinsSteadily(*mars, 50000.0, 2.0 * mars->DefaultCeiling() + 100000.0, 100.0,
+                            TemperatureTrend::Held));
   // The fit's pressure law holds all the way: 0.699 kPa exp(-0.00009 h).
   EXPECT_TRUE(NearRelative(RequireValues(*mars, 100000.0).pressure, 0.08626345, 1e-6));
 }
@@ -87,10 +77,7 @@ TEST(MarsTest, BelowTheDeepestBasinsValuesAreHeld) {
   EXPECT_TRUE(NearRelative(lowest.pressure, 1719.263, 1e-6));
   for (const double altitude : {-10000.1, -50000.0, -1.0e7}) {
     SCOPED_TRACE(altitude);
-    const AmbientValues values = RequireValues(*mars, altitude);
-    EXPECT_EQ(values.temperature, lowest.temperature);
-    EXPECT_EQ(values.pressure, lowest.pressure);
-    EXPECT_EQ(values.density, lowest.density);
+    EXPECT_TRUE(ValuesNear(RequireValues(*mars, altitude), lowest, 0.0));
   }
 }
 

@@ -67,10 +67,9 @@ class Us1976PublishedValuesTest : public ::testing::TestWithParam<PublishedValue
 
 TEST_P(Us1976PublishedValuesTest, MatchesTheStandardWithinATenthOfAPercent) {
   const PublishedValues& expected = GetParam();
-  const AmbientValues values = RequireValues(*RequireModel("earth-us1976"), expected.altitude);
-  EXPECT_TRUE(NearRelative(values.temperature, expected.temperature, kPublishedTolerance));
-  EXPECT_TRUE(NearRelative(values.pressure, expected.pressure, kPublishedTolerance));
-  EXPECT_TRUE(NearRelative(values.density, expected.density, kPublishedTolerance));
+  EXPECT_TRUE(ValuesNear(RequireValues(*RequireModel("earth-us1976"), expected.altitude),
+                         {expected.temperature, expected.pressure, expected.density},
+                         kPublishedTolerance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, Us1976PublishedValuesTest,
@@ -103,13 +102,10 @@ TEST_P(Us1976JoinTest, ValuesAreContinuousAcrossTheJoin) {
   const auto earth = RequireModel("earth-us1976");
   const double altitude = GetParam().altitude;
   constexpr double kStep = 1e-3;  // m on either side
-  const AmbientValues below = RequireValues(*earth, altitude - kStep);
-  const AmbientValues above = RequireValues(*earth, altitude + kStep);
   // The standard's rounded constants leave 0.0003 K between its segments at 110 km.
   constexpr double kTolerance = 1e-5;
-  EXPECT_TRUE(NearRelative(above.temperature, below.temperature, kTolerance));
-  EXPECT_TRUE(NearRelative(above.pressure, below.pressure, kTolerance));
-  EXPECT_TRUE(NearRelative(above.density, below.density, kTolerance));
+  EXPECT_TRUE(ValuesNear(RequireValues(*earth, altitude + kStep),
+                         RequireValues(*earth, altitude - kStep), kTolerance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, Us1976JoinTest, ::testing::ValuesIn(kJoins), CaseName{});
@@ -135,17 +131,8 @@ TEST(Us1976Test, TropopauseIsIsothermalWithExponentialPressure) {
 // step, and the temperature never falling (the standard's profile rises from 91 km on).
 TEST(Us1976Test, UpperAtmosphereThinsSteadilyToWellAboveTheCeiling) {
   const auto earth = RequireModel("earth-us1976");
-  const double top = 2.0 * earth->DefaultCeiling() + 1.0e6;
-  AmbientValues previous = RequireValues(*earth, 86000.0);
-  for (double altitude = 86100.0; altitude <= top; altitude += 100.0) {
-    const AmbientValues values = RequireValues(*earth, altitude);
-    ASSERT_GT(values.pressure, 0.0) << altitude;
-    ASSERT_GT(values.density, 0.0) << altitude;
-    ASSERT_LT(values.pressure, previous.pressure) << altitude;
-    ASSERT_LT(values.density, previous.density) << altitude;
-    ASSERT_GE(values.temperature, previous.temperature - 1e-9) << altitude;
-    previous = values;
-  }
+  EXPECT_TRUE(ThinsSteadily(*earth, 86000.0, 2.0 * earth->DefaultCeiling() + 1.0e6, 100.0,
+                            TemperatureTrend::NeverFalling));
 }
 
 // Pressure and density are interpolated separately above 86 km; the molecular weight they imply
@@ -182,10 +169,7 @@ TEST(Us1976Test, BelowTheStandardsLowestAltitudeValuesAreHeld) {
   EXPECT_NEAR(lowest.temperature, 320.65, 1e-9);
   for (const double altitude : {-5000.0, -20000.0, -1.0e7}) {
     SCOPED_TRACE(altitude);
-    const AmbientValues values = RequireValues(*earth, altitude);
-    EXPECT_EQ(values.temperature, lowest.temperature);
-    EXPECT_EQ(values.pressure, lowest.pressure);
-    EXPECT_EQ(values.density, lowest.density);
+    EXPECT_TRUE(ValuesNear(RequireValues(*earth, altitude), lowest, 0.0));
   }
 }
 

@@ -6,12 +6,13 @@
 #include <limits>
 
 #include "simhost/render/AxisScale.h"
-#include "support/ModuleFixture.h"
+#include "support/NamedCases.h"
 
 namespace corvane_test {
 namespace {
 
-using ::corvane_test::PrintTo;  // names the table's cases in failure messages
+using test_support::CaseName;
+using test_support::PrintTo;
 
 using simhost::render::AxisScale;
 using simhost::render::FitScale;

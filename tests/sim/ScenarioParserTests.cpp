@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "simhost/scenario/ScenarioParser.h"
-#include "support/ModuleFixture.h"
+#include "support/NamedCases.h"
 
 namespace corvane_test {
 namespace {
 
-using ::corvane_test::PrintTo;  // names the table's cases in failure messages
+using test_support::CaseName;
+using test_support::PrintTo;
 
 using simhost::scenario::EventKind;
 using simhost::scenario::ParseScenario;
