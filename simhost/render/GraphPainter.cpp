@@ -15,6 +15,7 @@ constexpr double kTick = 3.0;          // tick mark length, outside the frame
 constexpr double kLabelGap = 2.0;      // between a tick mark and its number
 constexpr double kPixelsPerXTick = 60.0;
 constexpr double kPixelsPerYTick = 28.0;
+constexpr double kSmallestLabelPixels = 6.0;
 
 std::vector<float> AxisValues(const GraphFrame& graph, int axis) {
   std::vector<float> values;
@@ -139,6 +140,27 @@ void PaintPlotTitle(cairo_t* cr, const std::string& title, const Rect& area) {
   DrawTextAt(cr, x, y, title, theme::kPlotTitle);
 }
 
+// The y-axis title upright along the left edge, centred on the plot area; in a band too low for
+// it, in smaller type, so that it stays between the top of the frame and the bottom of the band.
+void PaintYAxisTitle(cairo_t* cr, const std::string& title, const GraphLayout& layout) {
+  const Rect& area = layout.plotArea;
+  const double room = layout.band.bottom - 1.0 - area.top;
+  const double natural = TextWidth(cr, title);
+  cairo_save(cr);
+  if (natural > room && natural > 0.0) {
+    UseMonospace(cr, std::max(kSmallestLabelPixels, theme::kGraphLabelPixels * room / natural));
+  }
+  const double length = TextWidth(cr, title);
+  const double centre = (area.top + area.bottom) / 2.0;
+  const double lowest = layout.band.bottom - 1.0;
+  const double highest = std::min(lowest, area.top + length);
+  const double bottom = std::clamp(centre + length / 2.0, highest, lowest);
+  cairo_translate(cr, kEdge, bottom);
+  cairo_rotate(cr, -std::numbers::pi / 2.0);
+  DrawTextAt(cr, 0.0, 0.0, title, theme::kAxisTitle);
+  cairo_restore(cr);
+}
+
 }  // namespace
 
 void PaintGraph(cairo_t* cr, const GraphFrame& graph, double width) {
@@ -151,12 +173,7 @@ void PaintGraph(cairo_t* cr, const GraphFrame& graph, double width) {
   const double xTitleWidth = TextWidth(cr, graph.axisTitle[0]);
   DrawTextAt(cr, std::max(kEdge, (area.left + area.right - xTitleWidth) / 2.0),
              layout.band.bottom - row, graph.axisTitle[0], theme::kAxisTitle);
-  // The y-axis title upright along the left edge, centred on the plot area.
-  cairo_save(cr);
-  cairo_translate(cr, kEdge, (area.top + area.bottom + TextWidth(cr, graph.axisTitle[1])) / 2.0);
-  cairo_rotate(cr, -std::numbers::pi / 2.0);
-  DrawTextAt(cr, 0.0, 0.0, graph.axisTitle[1], theme::kAxisTitle);
-  cairo_restore(cr);
+  PaintYAxisTitle(cr, graph.axisTitle[1], layout);
   if (area.Width() >= 2.0 && area.Height() >= 2.0) {  // else no room for a plot in so thin a band
     PaintAxes(cr, layout, width, row);
     PaintCurves(cr, graph, layout);
