@@ -129,10 +129,10 @@ void PaintCurves(cairo_t* cr, const GraphFrame& graph, const GraphLayout& layout
   cairo_restore(cr);
 }
 
-// The plot title in the top-left corner of the plot area, on a dark patch so a curve under it
-// does not hide it.
+// The plot title in the top-right corner of the plot area, away from the module's texts at the
+// left, on a dark patch so a curve under it does not hide it.
 void PaintPlotTitle(cairo_t* cr, const std::string& title, const Rect& area) {
-  const double x = area.left + 3.0;
+  const double x = std::max(area.left + 3.0, area.right - 3.0 - TextWidth(cr, title));
   const double y = area.top + 2.0;
   SetColour(cr, theme::kScreen);
   cairo_rectangle(cr, x - 2.0, y, TextWidth(cr, title) + 4.0, LineHeight(cr));

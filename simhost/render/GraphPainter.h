@@ -1,5 +1,5 @@
 // Draws one graph in its band of the display, as the host's GraphMFD does: the framed plot area
-// with tick marks, numbers and faint grid lines, the plot title in its top-left corner, the y-axis
+// with tick marks, numbers and faint grid lines, the plot title in its top-right corner, the y-axis
 // title upright at the left, the x-axis title on the band's last line, and each plot's points
 // joined in ring order.
 #pragma once
