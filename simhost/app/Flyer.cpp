@@ -1,5 +1,6 @@
 #include "Flyer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -24,7 +25,8 @@ using scenario::EventKind;
 // "1000" for whole seconds, "12.5" otherwise.
 std::string Seconds(double t) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", t);
+  const bool whole = t == std::floor(t) && std::fabs(t) < 1e15;
+  std::snprintf(text, sizeof text, whole ? "%.0f" : "%.6g", t);
   return text;
 }
 

@@ -15,8 +15,9 @@ constexpr auto kRefresh = std::chrono::milliseconds(100);
 
 Progress::Progress(double duration) : duration_(duration), terminal_(isatty(STDERR_FILENO) == 1) {}
 
-Progress::~Progress() {
+void Progress::Finish() {
   if (shown_) std::fputc('\n', stderr);
+  shown_ = false;
 }
 
 void Progress::Update(double t) {

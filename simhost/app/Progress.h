@@ -9,8 +9,10 @@ namespace simhost::app {
 class Progress {
  public:
   explicit Progress(double duration);
-  ~Progress();  // ends the progress line, if one was shown
+  ~Progress() { Finish(); }
   void Update(double t);
+  // Ends the progress line, if one was shown, so what is printed next starts on a line of its own.
+  void Finish();
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 using simhost::app::FlightError;
 using simhost::scenario::ScenarioError;
 
-constexpr int kBadInput = 2;
+constexpr int kBadInput = 2;  // the scenario, the module or an output path will not do
+constexpr int kFailed = 1;
 
 // The module binary built beside this program.
 std::string ModuleBesideProgram() {
@@ -68,6 +69,7 @@ int FlyFromCommandLine(int argc, char** argv) {
     simhost::app::Progress progress(scenario.duration);
     options.progress = [&progress](double t) { progress.Update(t); };
     const simhost::app::FlightLog log = simhost::app::Fly(scenario, options);
+    progress.Finish();
 
     std::printf("Flew %s: %zu picture%s in %s\n",
                 scenarioPath.empty() ? "the default scenario" : scenarioPath.c_str(), log.pictures.size(),
@@ -81,6 +83,9 @@ int FlyFromCommandLine(int argc, char** argv) {
   } catch (const FlightError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
     return kBadInput;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "corvane-sim: the flight failed: %s\n", error.what());
+    return kFailed;
   }
 }
 
