@@ -52,6 +52,22 @@ void DrawTextAt(cairo_t* cr, double x, double y, std::string_view text, Rgb colo
 
 namespace simhost::render {
 
+std::string ResolvedMonospaceFamily() {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kMonospaceFamily));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::string family;
+  FcChar8* name = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+    family = reinterpret_cast<const char*>(name);
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return family;
+}
+
 void ReleaseFontCaches() {
   cairo_debug_reset_static_data();
   FcFini();

@@ -27,6 +27,10 @@ void SetColour(cairo_t* cr, Rgb colour);
 
 namespace simhost::render {
 
+// The family the system's font configuration gives for kMonospaceFamily: kMonospaceFamily itself
+// when DejaVu Sans Mono is installed, some other face standing in for it when it is not.
+std::string ResolvedMonospaceFamily();
+
 // Lets go of the font caches that cairo and fontconfig keep for the whole process, so a leak
 // checker at exit sees only real leaks. Call once, after the last drawing.
 void ReleaseFontCaches();
