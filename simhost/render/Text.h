@@ -13,8 +13,10 @@ namespace simhost::render {
 constexpr const char* kMonospaceFamily = "DejaVu Sans Mono";
 
 void UseMonospace(cairo_t* cr, double pixels, bool bold = false);
-// The module's texts are 8-bit; cairo wants UTF-8. Bytes above 127 are taken as Latin-1.
-std::string Utf8FromLatin1(std::string_view text);
+// The module's texts are 8-bit and cairo and JSON want UTF-8. Names from a scenario file arrive in
+// UTF-8 and are kept; any other byte above 127 (a name cut short in the middle of a character, or
+// 8-bit text of another origin) is taken as Latin-1. A NUL ends the text.
+std::string TextAsUtf8(std::string_view text);
 double TextWidth(cairo_t* cr, std::string_view text);
 // The height of one line in the current font: ascent plus descent.
 double LineHeight(cairo_t* cr);

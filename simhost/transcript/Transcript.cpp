@@ -22,7 +22,7 @@ json FloatValue(float value) {
 namespace {
 
 json Optional(const std::optional<std::string>& text) {
-  return text ? json(render::Utf8FromLatin1(*text)) : json(nullptr);
+  return text ? json(render::TextAsUtf8(*text)) : json(nullptr);
 }
 
 json GraphObject(const render::GraphFrame& graph) {
@@ -37,8 +37,8 @@ json GraphObject(const render::GraphFrame& graph) {
                  {"top", graph.top},
                  {"bottom", graph.bottom},
                  {"title", Optional(graph.title)},
-                 {"x_title", render::Utf8FromLatin1(graph.axisTitle[0])},
-                 {"y_title", render::Utf8FromLatin1(graph.axisTitle[1])},
+                 {"x_title", render::TextAsUtf8(graph.axisTitle[0])},
+                 {"y_title", render::TextAsUtf8(graph.axisTitle[1])},
                  {"auto_range", {graph.autoRange[0], graph.autoRange[1]}},
                  {"points", plots.empty() ? json::array() : plots[0]}};
   if (plots.size() > 1) object["more_plots"] = json(plots.begin() + 1, plots.end());
@@ -51,7 +51,7 @@ json PaintObject(double t, const std::string& display, const render::Frame& fram
                  const std::string& picture) {
   json texts = json::array();
   for (const TextRecord& text : frame.texts) {
-    texts.push_back({{"x", text.x}, {"y", text.y}, {"color", text.colour}, {"text", render::Utf8FromLatin1(text.text)}});
+    texts.push_back({{"x", text.x}, {"y", text.y}, {"color", text.colour}, {"text", render::TextAsUtf8(text.text)}});
   }
   json graphs = json::array();
   for (const render::GraphFrame& graph : frame.graphs) graphs.push_back(GraphObject(graph));

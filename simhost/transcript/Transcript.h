@@ -10,7 +10,7 @@
 
 #include "../render/Frame.h"
 
-// Texts are the module's 8-bit texts, written as UTF-8 (bytes above 127 taken as Latin-1).
+// Texts are the module's 8-bit texts written as UTF-8 (see render::TextAsUtf8).
 
 namespace simhost::transcript {
 

@@ -140,10 +140,28 @@ TEST(RasterText, TheMonospaceFontIsInstalled) {
       << "fontconfig substitutes another face: fonts-dejavu-core is missing";
 }
 
-TEST(RasterText, BytesAboveAsciiAreTakenAsLatin1) {
-  EXPECT_EQ(render::Utf8FromLatin1("Z\xFCrich"), "Z\xC3\xBCrich");
-  EXPECT_EQ(render::Utf8FromLatin1(std::string_view("ab\0cd", 5)), "ab") << "a NUL ends the text";
+struct TextCase {
+  const char* name;
+  std::string bytes;
+  std::string utf8;
+};
+
+const TextCase kTexts[] = {
+    {"ascii_unchanged", "Atmosphere: Earth", "Atmosphere: Earth"},
+    {"utf8_name_kept", "Z\xC3\xBCrich", "Z\xC3\xBCrich"},
+    {"latin1_byte_converted", "Z\xFCrich", "Z\xC3\xBCrich"},
+    {"character_cut_short_at_the_end", "Caf\xC3", "Caf\xC3\x83"},
+    {"overlong_form_is_not_utf8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+    {"nul_ends_the_text", std::string("ab\0cd", 5), "ab"},
+};
+
+class TextEncoding : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextEncoding, GivesUtf8ForCairoAndJson) {
+  EXPECT_EQ(render::TextAsUtf8(GetParam().bytes), GetParam().utf8);
 }
+
+INSTANTIATE_TEST_SUITE_P(Raster, TextEncoding, ::testing::ValuesIn(kTexts), CaseName());
 
 }  // namespace
 }  // namespace corvane_test
