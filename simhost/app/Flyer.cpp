@@ -180,15 +180,8 @@ struct HostSession {
 
 }  // namespace
 
-std::vector<double> StepTimes(double step, double duration) {
-  std::vector<double> times;
-  for (long n = 0;; ++n) {
-    const double t = static_cast<double>(n) * step;
-    if (t >= duration - step * 1e-9) break;
-    times.push_back(t);
-  }
-  times.push_back(duration);
-  return times;
+long GridSteps(double step, double duration) {
+  return static_cast<long>(std::ceil(duration / step - 1e-9));
 }
 
 FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) {
@@ -215,10 +208,11 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
     transcript.Write({{"t", 0.0}, {"event", "load"}, {"module", options.modulePath},
                       {"result", host.Module().getModuleVersion()}});
     FlightRun run(scenario, options, host, transcript);
-    const std::vector<double> times = StepTimes(scenario.step, scenario.duration);
+    const long grid = GridSteps(scenario.step, scenario.duration);
     std::size_t next = 0;
     double previous = 0.0;
-    for (double t : times) {
+    for (long n = 0; n <= grid; ++n) {
+      const double t = n < grid ? static_cast<double>(n) * scenario.step : scenario.duration;
       run.Step(t, t - previous);
       previous = t;
       const double due = t + scenario.step * 1e-9;  // an event at 1000 s is due at a step of 999.9999999

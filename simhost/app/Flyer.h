@@ -37,7 +37,8 @@ class FlightError : public std::runtime_error {
 // is reset before and after. The transcript appears only once the whole flight is done.
 FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options);
 
-// The times of the steps: 0, step, 2 step ... and a last one at the duration itself.
-std::vector<double> StepTimes(double step, double duration);
+// The steps at 0, step, 2 step ... that come before the duration: the flight takes these and one
+// more at the duration itself.
+long GridSteps(double step, double duration);
 
 }  // namespace simhost::app

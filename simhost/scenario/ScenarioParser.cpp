@@ -321,7 +321,7 @@ class Parser {
         state_.removed.insert(event.vessel);
         break;
       case EventKind::Open:
-        event.display = read_.Name(object, path, "display");
+        event.display = FileSafeName(object, path, "display");
         if (state_.displays.contains(event.display)) {
           read_.Fail(Child(path, "display"), "display \"" + event.display + "\" is open already");
         }
@@ -350,7 +350,7 @@ class Parser {
       }
       case EventKind::Paint:
         event.display = OpenDisplay(object, path);
-        if (read_.Has(object, "picture")) event.picture = PictureName(object, path);
+        if (read_.Has(object, "picture")) event.picture = FileSafeName(object, path, "picture");
         break;
     }
   }
@@ -367,13 +367,14 @@ class Parser {
     return static_cast<std::uint32_t>(read_.Integer(object, path, "key", 0, 255));
   }
 
-  std::string PictureName(const json& object, const std::string& path) const {
-    std::string name = read_.Name(object, path, "picture");
+  // Display and picture names go into the pictures' file names.
+  std::string FileSafeName(const json& object, const std::string& path, std::string_view key) const {
+    std::string name = read_.Name(object, path, key);
     const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
     });
     if (!plain || name.front() == '.') {
-      read_.Fail(Child(path, "picture"), "a picture name may hold letters, digits, '-', '_' and '.', found \"" + name + "\"");
+      read_.Fail(Child(path, key), "a " + std::string(key) + " name may hold letters, digits, '-', '_' and '.', found \"" + name + "\"");
     }
     return name;
   }

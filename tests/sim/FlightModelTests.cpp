@@ -2,6 +2,7 @@
 // its body's atmosphere.
 #include <gtest/gtest.h>
 
+#include "simhost/app/Flyer.h"
 #include "simhost/scenario/Flight.h"
 #include "support/NamedCases.h"
 
@@ -62,6 +63,28 @@ TEST(Atmosphere, AnAirlessBodyHasNoneEvenAtItsSurface) {
   const simhost::scenario::Atmosphere atmosphere{std::move(model), ceiling};
   EXPECT_EQ(simhost::scenario::AmbientAt(moon, atmosphere, 0.0).atmRef, nullptr);
 }
+
+struct StepCase {
+  const char* name;
+  double step;
+  double duration;
+  long grid;  // steps at 0, step, 2 step ... before the last one, at the duration
+};
+
+const StepCase kSteps[] = {
+    {"whole_seconds", 1.0, 1000.0, 1000},
+    {"duration_off_the_grid", 3.0, 10.0, 4},  // 0 3 6 9, then 10
+    {"tenths_that_do_not_add_up_exactly", 0.1, 0.3, 3},
+    {"no_duration", 1.0, 0.0, 0},  // only the step at 0
+};
+
+class StepTimes : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepTimes, EndExactlyAtTheDuration) {
+  EXPECT_EQ(simhost::app::GridSteps(GetParam().step, GetParam().duration), GetParam().grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flight, StepTimes, ::testing::ValuesIn(kSteps), CaseName());
 
 }  // namespace
 }  // namespace corvane_test

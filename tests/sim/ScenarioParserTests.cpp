@@ -100,6 +100,8 @@ const BadScenario kBadScenarios[] = {
     {"picture_name_with_a_slash",
      WithEvents(R"({"t": 0, "event": "open", "display": "mfd"}, {"t": 0, "event": "paint", "display": "mfd", "picture": "../x"})"),
      "case.json: at /events/1/picture: a picture name may hold letters, digits, '-', '_' and '.', found \"../x\""},
+    {"display_name_with_a_slash", WithEvents(R"({"t": 0, "event": "open", "display": "left/right"})"),
+     "case.json: at /events/0/display: a display name may hold letters, digits, '-', '_' and '.', found \"left/right\""},
 };
 
 class BadScenarios : public ::testing::TestWithParam<BadScenario> {};
