@@ -130,11 +130,11 @@ void PaintCurves(cairo_t* cr, const GraphFrame& graph, const GraphLayout& layout
 }
 
 // The plot title in the top-right corner of the plot area, away from the module's texts at the
-// left, on a dark patch so a curve under it does not hide it.
+// left, on a dimming patch: a curve under it neither hides it nor disappears.
 void PaintPlotTitle(cairo_t* cr, const std::string& title, const Rect& area) {
   const double x = std::max(area.left + 3.0, area.right - 3.0 - TextWidth(cr, title));
   const double y = area.top + 2.0;
-  SetColour(cr, theme::kScreen);
+  cairo_set_source_rgba(cr, theme::kScreen.r, theme::kScreen.g, theme::kScreen.b, 0.6);
   cairo_rectangle(cr, x - 2.0, y, TextWidth(cr, title) + 4.0, LineHeight(cr));
   cairo_fill(cr);
   DrawTextAt(cr, x, y, title, theme::kPlotTitle);

@@ -1,5 +1,5 @@
-// The flight model: altitudes along a trajectory, and what a vessel reports inside and outside
-// its body's atmosphere.
+// The flight model: the step times, altitudes along a trajectory, and what a vessel reports
+// inside and outside its body's atmosphere.
 #include <gtest/gtest.h>
 
 #include "simhost/app/Flyer.h"
