@@ -8,14 +8,9 @@
 
 #include "AxisScale.h"
 #include "Frame.h"
+#include "Rect.h"
 
 namespace simhost::render {
-
-struct Rect {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  double Width() const { return right - left; }
-  double Height() const { return bottom - top; }
-};
 
 struct GraphLayout {
   Rect band;       // the rows the module gave, full display width

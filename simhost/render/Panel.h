@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Frame.h"
-#include "GraphPainter.h"
+#include "Rect.h"
 #include "Surface.h"
 
 namespace simhost::render {
