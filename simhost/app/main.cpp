@@ -36,6 +36,10 @@ int FlyFromCommandLine(int argc, char** argv) {
       "the atmosphere and falling back over 1000 s, painted on the way and at the end in every plot "
       "mode and axis orientation.",
       "corvane-sim"};
+  cli.footer(
+      "Exit status: 0 when the flight was flown; 2 for a scenario, module or output path that will "
+      "not do, with one message naming the file, the place and the fault, and nothing written.\n"
+      "Scenario files are described in docs/scenarios.md, the transcript in docs/transcript.md.");
   std::string scenarioPath;
   std::string outDir;
   std::string transcriptPath;
