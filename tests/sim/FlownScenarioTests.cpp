@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "SimFlight.h"
+#include "simhost/scenario/ScenarioParser.h"
 
 namespace corvane_test {
 namespace {
@@ -213,6 +215,24 @@ TEST(FlownScenario, EveryPaintIsAPictureAndATranscriptObjectWithTwoHundredPoints
   }
   EXPECT_EQ(paints[1].at("buttons"), (json{"TGT", "PLT", "AXS", "PSE", "CLR", nullptr, nullptr, nullptr,
                                           nullptr, nullptr, nullptr, nullptr}));
+}
+
+TEST(FlownScenario, TheDefaultFlightEndsWithEveryPlotModeInBothOrientations) {
+  const FlownScenario flown = FlyScenario(simhost::scenario::DefaultScenarioText(), "default");
+  // At the end: graphs 0, 1, 2 alone with the readout, then 0 to 2 stacked, and the same for the
+  // reversed axes, 3 to 5.
+  std::set<std::vector<int>> drawn;
+  for (const json& paint : flown.Events("paint")) {
+    if (paint.at("t") != 1000.0) continue;
+    std::vector<int> graphs;
+    for (const json& graph : paint.at("graphs")) graphs.push_back(graph.at("graph"));
+    EXPECT_EQ(paint.at("texts").empty(), graphs.size() == 3) << "the readout goes only with a single plot";
+    drawn.insert(graphs);
+  }
+  const std::set<std::vector<int>> everyMode = {{0}, {1}, {2}, {0, 1, 2}, {3}, {4}, {5}, {3, 4, 5}};
+  EXPECT_EQ(drawn, everyMode);
+  // Above the atmosphere on the way: the notice.
+  EXPECT_EQ(flown.Paint("above-atmosphere").at("texts").at(0).at("text"), "No Atmosphere Detected");
 }
 
 }  // namespace

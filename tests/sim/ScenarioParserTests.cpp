@@ -147,18 +147,14 @@ TEST(ScenarioFile, AGoodOneReadsIntoBodiesVesselsAndEventsInOrder) {
   EXPECT_EQ(e[5].path, "/events/5");
 }
 
-TEST(ScenarioFile, TheBuiltInDefaultClimbsAboveItsCeilingAndPaintsEveryModeAtTheEnd) {
+TEST(ScenarioFile, TheBuiltInDefaultClimbsAboveItsCeiling) {
   const auto scenario = simhost::scenario::DefaultScenario();
   ASSERT_EQ(scenario.vessels.size(), 1u);
   double highest = 0;
   for (const auto& point : scenario.vessels[0].trajectory) highest = std::max(highest, point.altitude);
   ASSERT_TRUE(scenario.bodies[0].ceiling.has_value());
   EXPECT_GT(highest, *scenario.bodies[0].ceiling);
-  int paintsAtEnd = 0;
-  for (const auto& event : scenario.events) {
-    if (event.kind == EventKind::Paint && event.t == scenario.duration) ++paintsAtEnd;
-  }
-  EXPECT_EQ(paintsAtEnd, 8) << "four plot modes, two axis orientations";
+  EXPECT_EQ(scenario.vessels[0].trajectory.back().altitude, 0.0) << "and falls back to the surface";
 }
 
 TEST(ScenarioFile, AMissingFileIsNamed) {
