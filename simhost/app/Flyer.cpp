@@ -31,7 +31,9 @@ std::string Seconds(double t) {
 }
 
 json Nullable(const std::optional<bool>& value) { return value ? json(*value) : json(nullptr); }
-json Nullable(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
+json Nullable(const std::optional<std::string>& value) {
+  return value ? json(*value) : json(nullptr);
+}
 
 std::optional<std::string> OpenBoxTitle(const Host& host) {
   if (!host.inputBox.IsOpen()) return std::nullopt;
@@ -61,7 +63,9 @@ class FlightRun {
         host_.world.Remove(flight_.Find(event.vessel));
         Log(t, event, {{"vessel", event.vessel}}, nullptr);
         break;
-      case EventKind::Open: Open(event, t); break;
+      case EventKind::Open:
+        Open(event, t);
+        break;
       case EventKind::Close:
         if (HostDisplay* display = Display(event, t)) {
           host_.displays.Close(display->id);
@@ -82,7 +86,9 @@ class FlightRun {
                   [&] { return display->object->ConsumeButton(event.button, event.flags); });
         }
         break;
-      case EventKind::Answer: Answer(event, t); break;
+      case EventKind::Answer:
+        Answer(event, t);
+        break;
       case EventKind::Paint:
         if (HostDisplay* display = Display(event, t)) Paint(*display, event, t);
         break;
@@ -93,8 +99,8 @@ class FlightRun {
 
  private:
   void Log(double t, const Event& event, json arguments, json result) {
-    transcript_.Write(transcript::EventObject(t, scenario::EventName(event.kind), std::move(arguments),
-                                              std::move(result)));
+    transcript_.Write(transcript::EventObject(t, scenario::EventName(event.kind),
+                                              std::move(arguments), std::move(result)));
   }
 
   // The display an event names, or null (logged) when it did not open.
@@ -111,7 +117,9 @@ class FlightRun {
     OBJHANDLE vessel = event.vessel.empty() ? nullptr : flight_.Find(event.vessel);
     const std::optional<int> id = host_.OpenDisplay(event.width, event.height, vessel);
     if (id) displays_[event.display] = *id;
-    json arguments = {{"display", event.display}, {"width", event.width}, {"height", event.height},
+    json arguments = {{"display", event.display},
+                      {"width", event.width},
+                      {"height", event.height},
                       {"vessel", event.vessel.empty() ? json(nullptr) : json(event.vessel)}};
     Log(t, event, std::move(arguments), id ? json(*id) : json(nullptr));
   }
@@ -153,7 +161,8 @@ class FlightRun {
     }
     name += ".png";
     const std::filesystem::path path = options_.pictureDir / name;
-    render::Surface panel = render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s");
+    render::Surface panel =
+        render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s");
     const std::string error = render::WritePng(panel.get(), path.string());
     if (!error.empty()) throw FlightError(error);
     pictures_.push_back(path);
@@ -193,7 +202,9 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   }
   std::error_code made;
   std::filesystem::create_directories(options.pictureDir, made);
-  if (made) throw FlightError(options.pictureDir.string() + ": cannot make the picture folder: " + made.message());
+  if (made)
+    throw FlightError(options.pictureDir.string() +
+                      ": cannot make the picture folder: " + made.message());
   if (options.transcriptPath.has_parent_path()) {
     std::filesystem::create_directories(options.transcriptPath.parent_path(), made);
   }
@@ -205,7 +216,9 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   log.transcript = options.transcriptPath;
   try {
     transcript::Writer transcript(file);
-    transcript.Write({{"t", 0.0}, {"event", "load"}, {"module", options.modulePath},
+    transcript.Write({{"t", 0.0},
+                      {"event", "load"},
+                      {"module", options.modulePath},
                       {"result", host.Module().getModuleVersion()}});
     FlightRun run(scenario, options, host, transcript);
     const long grid = GridSteps(scenario.step, scenario.duration);
@@ -215,7 +228,8 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
       const double t = n < grid ? static_cast<double>(n) * scenario.step : scenario.duration;
       run.Step(t, t - previous);
       previous = t;
-      const double due = t + scenario.step * 1e-9;  // an event at 1000 s is due at a step of 999.9999999
+      const double due =
+          t + scenario.step * 1e-9;  // an event at 1000 s is due at a step of 999.9999999
       for (; next < scenario.events.size() && scenario.events[next].t <= due; ++next) {
         run.Carry(scenario.events[next], t);
       }
@@ -226,7 +240,9 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
     file.close();
     if (!file) throw FlightError(options.transcriptPath.string() + ": cannot write the transcript");
     std::filesystem::rename(partial, options.transcriptPath, made);
-    if (made) throw FlightError(options.transcriptPath.string() + ": cannot write the transcript: " + made.message());
+    if (made)
+      throw FlightError(options.transcriptPath.string() +
+                        ": cannot write the transcript: " + made.message());
   } catch (...) {
     std::filesystem::remove(partial, made);
     throw;

@@ -31,9 +31,12 @@ int FlyFromCommandLine(int argc, char** argv) {
       "Flies a scenario with the Corvane display module loaded into a stand-in for the Orbiter "
       "host: the module records the atmosphere around its target vessel every 5 s of simulation "
       "time, and every paint the scenario asks for is written as a PNG of the display in its "
-      "cockpit panel, with a JSON Lines transcript of what was drawn and what the module answered.\n"
-      "With no scenario it flies the built-in default: a vessel climbing from Earth's surface above "
-      "the atmosphere and falling back over 1000 s, painted on the way and at the end in every plot "
+      "cockpit panel, with a JSON Lines transcript of what was drawn and what the module "
+      "answered.\n"
+      "With no scenario it flies the built-in default: a vessel climbing from Earth's surface "
+      "above "
+      "the atmosphere and falling back over 1000 s, painted on the way and at the end in every "
+      "plot "
       "mode and axis orientation.",
       "corvane-sim"};
   cli.footer(
@@ -44,13 +47,17 @@ int FlyFromCommandLine(int argc, char** argv) {
   std::string outDir;
   std::string transcriptPath;
   std::string modulePath = ModuleBesideProgram();
-  cli.add_option("SCENARIO", scenarioPath, "Scenario file (JSON) to fly; the built-in default when left out")
+  cli.add_option("SCENARIO", scenarioPath,
+                 "Scenario file (JSON) to fly; the built-in default when left out")
       ->type_name("SCENARIO.json");
-  cli.add_option("--out", outDir, "Folder for the pictures (made if missing); default out/<scenario name>")
+  cli.add_option("--out", outDir,
+                 "Folder for the pictures (made if missing); default out/<scenario name>")
       ->type_name("DIR");
-  cli.add_option("--transcript", transcriptPath, "Transcript file (JSON Lines); default DIR/transcript.jsonl")
+  cli.add_option("--transcript", transcriptPath,
+                 "Transcript file (JSON Lines); default DIR/transcript.jsonl")
       ->type_name("FILE");
-  cli.add_option("--module", modulePath, "Module binary to load; default the CorvaneMFD.so beside this program")
+  cli.add_option("--module", modulePath,
+                 "Module binary to load; default the CorvaneMFD.so beside this program")
       ->type_name("PATH")
       ->capture_default_str();
   try {
@@ -62,23 +69,27 @@ int FlyFromCommandLine(int argc, char** argv) {
   }
 
   try {
-    const simhost::scenario::Scenario scenario = scenarioPath.empty()
-                                                     ? simhost::scenario::DefaultScenario()
-                                                     : simhost::scenario::LoadScenarioFile(scenarioPath);
-    const std::string name = scenarioPath.empty() ? "default" : fs::path(scenarioPath).stem().string();
+    const simhost::scenario::Scenario scenario =
+        scenarioPath.empty() ? simhost::scenario::DefaultScenario()
+                             : simhost::scenario::LoadScenarioFile(scenarioPath);
+    const std::string name =
+        scenarioPath.empty() ? "default" : fs::path(scenarioPath).stem().string();
     simhost::app::FlightOptions options;
     options.modulePath = modulePath;
     options.pictureDir = outDir.empty() ? fs::path("out") / name : fs::path(outDir);
-    options.transcriptPath = transcriptPath.empty() ? options.pictureDir / "transcript.jsonl" : fs::path(transcriptPath);
+    options.transcriptPath =
+        transcriptPath.empty() ? options.pictureDir / "transcript.jsonl" : fs::path(transcriptPath);
     simhost::app::Progress progress(scenario.duration);
     options.progress = [&progress](double t) { progress.Update(t); };
     const simhost::app::FlightLog log = simhost::app::Fly(scenario, options);
     progress.Finish();
 
     std::printf("Flew %s: %zu picture%s in %s\n",
-                scenarioPath.empty() ? "the default scenario" : scenarioPath.c_str(), log.pictures.size(),
-                log.pictures.size() == 1 ? "" : "s", fs::absolute(options.pictureDir).string().c_str());
-    for (const fs::path& picture : log.pictures) std::printf("  %s\n", fs::absolute(picture).string().c_str());
+                scenarioPath.empty() ? "the default scenario" : scenarioPath.c_str(),
+                log.pictures.size(), log.pictures.size() == 1 ? "" : "s",
+                fs::absolute(options.pictureDir).string().c_str());
+    for (const fs::path& picture : log.pictures)
+      std::printf("  %s\n", fs::absolute(picture).string().c_str());
     std::printf("Transcript: %s\n", fs::absolute(log.transcript).string().c_str());
     return 0;
   } catch (const ScenarioError& error) {

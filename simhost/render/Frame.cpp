@@ -42,14 +42,16 @@ Frame Capture(const HostDisplay& display) {
         graph.axisTitle[axis] = record.axisTitle[axis];
         graph.autoRange[axis] = record.autoRangeSet[axis];
       }
-      for (const PlotRecord& plot : record.plots) graph.plots.push_back({plot.colour, RingOrder(plot)});
+      for (const PlotRecord& plot : record.plots)
+        graph.plots.push_back({plot.colour, RingOrder(plot)});
     }
     frame.graphs.push_back(std::move(graph));
   }
   if (display.object != nullptr) {
     for (int bt = 0; bt < kPanelButtons; ++bt) {
       const char* label = display.object->ButtonLabel(bt);
-      frame.buttonLabels.push_back(label != nullptr ? std::optional<std::string>(label) : std::nullopt);
+      frame.buttonLabels.push_back(label != nullptr ? std::optional<std::string>(label)
+                                                    : std::nullopt);
     }
   }
   return frame;

@@ -24,7 +24,7 @@ struct GraphFrame {
   int top = 0;
   int bottom = 0;
   std::optional<std::string> title;
-  std::string axisTitle[2];     // x, y
+  std::string axisTitle[2];  // x, y
   bool autoRange[2] = {false, false};
   std::vector<PlotPoints> plots;
 };
@@ -34,7 +34,7 @@ struct Frame {
   std::uint32_t height = 0;
   std::optional<std::string> title;
   std::vector<TextRecord> texts;
-  std::vector<GraphFrame> graphs;              // in drawing order
+  std::vector<GraphFrame> graphs;                        // in drawing order
   std::vector<std::optional<std::string>> buttonLabels;  // index = button number
 };
 

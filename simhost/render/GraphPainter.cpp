@@ -10,9 +10,9 @@ namespace simhost::render {
 
 namespace {
 
-constexpr double kEdge = 4.0;          // space between the display edge and the frame
-constexpr double kTick = 3.0;          // tick mark length, outside the frame
-constexpr double kLabelGap = 2.0;      // between a tick mark and its number
+constexpr double kEdge = 4.0;      // space between the display edge and the frame
+constexpr double kTick = 3.0;      // tick mark length, outside the frame
+constexpr double kLabelGap = 2.0;  // between a tick mark and its number
 constexpr double kPixelsPerXTick = 60.0;
 constexpr double kPixelsPerYTick = 28.0;
 constexpr double kSmallestLabelPixels = 6.0;
@@ -56,7 +56,8 @@ GraphLayout LayOutGraph(cairo_t* cr, const GraphFrame& graph, double width) {
   // y-axis title stands upright at the very left.
   layout.y = ScaleFor(graph, 1, areaBottom - areaTop, kPixelsPerYTick);
   double labelWidth = 0.0;
-  for (double tick : layout.y.Ticks()) labelWidth = std::max(labelWidth, TextWidth(cr, TickLabel(tick)));
+  for (double tick : layout.y.Ticks())
+    labelWidth = std::max(labelWidth, TextWidth(cr, TickLabel(tick)));
   const double areaLeft = std::min(width / 2.0, kEdge + row + labelWidth + kLabelGap + kTick);
   const double areaRight = std::max(areaLeft, width - kEdge - row / 2.0);
   layout.x = ScaleFor(graph, 0, areaRight - areaLeft, kPixelsPerXTick);

@@ -13,8 +13,8 @@
 namespace simhost::render {
 
 struct GraphLayout {
-  Rect band;       // the rows the module gave, full display width
-  Rect plotArea;   // inside the frame: where the points go
+  Rect band;      // the rows the module gave, full display width
+  Rect plotArea;  // inside the frame: where the points go
   AxisScale x;
   AxisScale y;
 };

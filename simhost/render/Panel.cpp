@@ -10,9 +10,9 @@ namespace simhost::render {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kSide = 64;     // bezel left and right of the glass, where the buttons sit
+constexpr int kSide = 64;  // bezel left and right of the glass, where the buttons sit
 constexpr int kTop = 14;
-constexpr int kBottom = 26;   // room for the caption
+constexpr int kBottom = 26;  // room for the caption
 constexpr int kButtonsPerSide = 6;
 constexpr double kButtonWidth = 46.0;
 constexpr double kButtonHeight = 20.0;

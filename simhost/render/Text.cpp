@@ -1,8 +1,8 @@
 #include "Text.h"
 
-#include <cstdint>
-
 #include <fontconfig/fontconfig.h>
+
+#include <cstdint>
 
 namespace simhost::render {
 
@@ -19,9 +19,12 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
   std::uint32_t low = 0;  // the smallest code point of that length: shorter forms are malformed
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, low = 0x80;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = 0x10000;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2, low = 0x80;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, low = 0x800;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, low = 0x10000;
   if (length == 0 || text.size() < length) return 0;
   std::uint32_t code = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {

@@ -35,7 +35,8 @@ Flight::Flight(const Scenario& scenario, World& world) : world_(world) {
     record->handle = world.AddBody(body.name);
     record->atmosphere.model = atmosphere::MakeModel(body.atmosphere);
     if (record->atmosphere.model != nullptr) {
-      record->atmosphere.ceiling = body.ceiling.value_or(record->atmosphere.model->DefaultCeiling());
+      record->atmosphere.ceiling =
+          body.ceiling.value_or(record->atmosphere.model->DefaultCeiling());
     }
     bodies_.push_back(std::move(record));
   }
@@ -59,8 +60,10 @@ void Flight::MoveTo(double t) {
     if (world_.LiveVessel(vessel.handle) == nullptr) continue;
     const double altitude = AltitudeAt(*vessel.trajectory, t);
     Ambient ambient;
-    if (vessel.body != nullptr) ambient = AmbientAt(vessel.body->handle, vessel.body->atmosphere, altitude);
-    else ambient.altitude = altitude;
+    if (vessel.body != nullptr)
+      ambient = AmbientAt(vessel.body->handle, vessel.body->atmosphere, altitude);
+    else
+      ambient.altitude = altitude;
     if (!vessel.surfaceReference) ambient.surfaceRef = nullptr;
     world_.AmbientOf(vessel.handle) = ambient;
   }

@@ -30,8 +30,8 @@ struct EventKindName {
   const char* name;
 };
 constexpr EventKindName kEventKinds[] = {
-    {EventKind::Focus, "focus"}, {EventKind::Remove, "remove"}, {EventKind::Open, "open"},
-    {EventKind::Close, "close"}, {EventKind::Key, "key"},       {EventKind::Button, "button"},
+    {EventKind::Focus, "focus"},   {EventKind::Remove, "remove"}, {EventKind::Open, "open"},
+    {EventKind::Close, "close"},   {EventKind::Key, "key"},       {EventKind::Button, "button"},
     {EventKind::Answer, "answer"}, {EventKind::Paint, "paint"},
 };
 
@@ -39,9 +39,12 @@ constexpr EventKindName kEventKinds[] = {
 std::string Child(const std::string& path, std::string_view key) {
   std::string escaped;
   for (char c : key) {
-    if (c == '~') escaped += "~0";
-    else if (c == '/') escaped += "~1";
-    else escaped += c;
+    if (c == '~')
+      escaped += "~0";
+    else if (c == '/')
+      escaped += "~1";
+    else
+      escaped += c;
   }
   return path + "/" + escaped;
 }
@@ -51,7 +54,8 @@ std::string Child(const std::string& path, std::size_t index) {
 
 std::string Join(const std::vector<std::string_view>& names) {
   std::string text;
-  for (std::string_view name : names) text += (text.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+  for (std::string_view name : names)
+    text += (text.empty() ? "\"" : ", \"") + std::string(name) + "\"";
   return text;
 }
 
@@ -69,8 +73,7 @@ class Reader {
     if (!value.is_object()) Fail(path, std::string("expected an object, found ") + Kind(value));
     for (const auto& [key, member] : value.items()) {
       if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-        Fail(Child(path, key), "unknown key \"" + key + "\"; expected one of " +
-                                   Join(allowed));
+        Fail(Child(path, key), "unknown key \"" + key + "\"; expected one of " + Join(allowed));
       }
     }
     return value;
@@ -107,14 +110,16 @@ class Reader {
     const double v = Number(Member(object, path, key), at);
     if (std::floor(v) != v) Fail(at, "expected a whole number, found " + Text(v));
     if (v < static_cast<double>(low) || v > static_cast<double>(high)) {
-      Fail(at, "must be from " + std::to_string(low) + " to " + std::to_string(high) + ", found " + Text(v));
+      Fail(at, "must be from " + std::to_string(low) + " to " + std::to_string(high) + ", found " +
+                   Text(v));
     }
     return static_cast<std::int64_t>(v);
   }
 
   std::string String(const json& object, const std::string& path, std::string_view key) const {
     const json& value = Member(object, path, key);
-    if (!value.is_string()) Fail(Child(path, key), std::string("expected a text, found ") + Kind(value));
+    if (!value.is_string())
+      Fail(Child(path, key), std::string("expected a text, found ") + Kind(value));
     return value.get<std::string>();
   }
   std::string Name(const json& object, const std::string& path, std::string_view key) const {
@@ -125,7 +130,8 @@ class Reader {
 
   bool Boolean(const json& object, const std::string& path, std::string_view key) const {
     const json& value = Member(object, path, key);
-    if (!value.is_boolean()) Fail(Child(path, key), std::string("expected true or false, found ") + Kind(value));
+    if (!value.is_boolean())
+      Fail(Child(path, key), std::string("expected true or false, found ") + Kind(value));
     return value.get<bool>();
   }
 
@@ -152,12 +158,14 @@ class Parser {
   explicit Parser(const std::string& source) : read_(source) { scenario_.source = source; }
 
   Scenario Parse(const json& root) {
-    read_.Object(root, "", {"description", "step", "duration", "bodies", "vessels", "focus", "events"});
+    read_.Object(root, "",
+                 {"description", "step", "duration", "bodies", "vessels", "focus", "events"});
     if (read_.Has(root, "description")) read_.String(root, "", "description");
     if (read_.Has(root, "step")) {
       scenario_.step = read_.Number(root, "", "step");
       if (!(scenario_.step > 0.0) || !std::isfinite(scenario_.step)) {
-        read_.Fail("/step", "must be a positive number of seconds, found " + Reader::Text(scenario_.step));
+        read_.Fail("/step",
+                   "must be a positive number of seconds, found " + Reader::Text(scenario_.step));
       }
     }
     scenario_.duration = read_.NonNegative(root, "", "duration");
@@ -194,8 +202,8 @@ class Parser {
       body.atmosphere = read_.String(object, path, "atmosphere");
       if (atmosphere::MakeModel(body.atmosphere) == nullptr) {
         std::vector<std::string_view> known = atmosphere::ModelNames();
-        read_.Fail(Child(path, "atmosphere"),
-                   "no atmosphere model is named \"" + body.atmosphere + "\"; known: " + Join(known));
+        read_.Fail(Child(path, "atmosphere"), "no atmosphere model is named \"" + body.atmosphere +
+                                                  "\"; known: " + Join(known));
       }
       if (read_.Has(object, "ceiling")) body.ceiling = read_.NonNegative(object, path, "ceiling");
       bodyNames_.insert(body.name);
@@ -206,7 +214,8 @@ class Parser {
   void ParseVessels(const json& vessels) {
     for (std::size_t i = 0; i < vessels.size(); ++i) {
       const std::string path = Child("/vessels", i);
-      const json& object = read_.Object(vessels[i], path, {"name", "body", "surface_reference", "trajectory"});
+      const json& object =
+          read_.Object(vessels[i], path, {"name", "body", "surface_reference", "trajectory"});
       Vessel vessel;
       vessel.name = read_.Name(object, path, "name");
       ClaimName(vessel.name, Child(path, "name"));
@@ -221,8 +230,9 @@ class Parser {
         vessel.surfaceReference = read_.Boolean(object, path, "surface_reference");
       }
       if (read_.Has(object, "trajectory")) {
-        vessel.trajectory = ParseTrajectory(read_.Array(object["trajectory"], Child(path, "trajectory")),
-                                            Child(path, "trajectory"));
+        vessel.trajectory =
+            ParseTrajectory(read_.Array(object["trajectory"], Child(path, "trajectory")),
+                            Child(path, "trajectory"));
       } else if (vessel.body) {
         read_.Fail(path, "missing \"trajectory\": a vessel over a body needs its altitudes");
       }
@@ -237,9 +247,12 @@ class Parser {
     for (std::size_t i = 0; i < points.size(); ++i) {
       const std::string at = Child(path, i);
       const json& point = read_.Array(points[i], at);
-      if (point.size() != 2) read_.Fail(at, "expected [time s, altitude m], found " + std::to_string(point.size()) + " values");
+      if (point.size() != 2)
+        read_.Fail(
+            at, "expected [time s, altitude m], found " + std::to_string(point.size()) + " values");
       TrajectoryPoint p{read_.Number(point[0], Child(at, 0)), read_.Number(point[1], Child(at, 1))};
-      if (!std::isfinite(p.t) || !std::isfinite(p.altitude)) read_.Fail(at, "time and altitude must be finite");
+      if (!std::isfinite(p.t) || !std::isfinite(p.altitude))
+        read_.Fail(at, "time and altitude must be finite");
       if (!trajectory.empty() && !(p.t > trajectory.back().t)) {
         read_.Fail(Child(at, 0), "times must increase from point to point: " + Reader::Text(p.t) +
                                      " s follows " + Reader::Text(trajectory.back().t) + " s");
@@ -253,7 +266,8 @@ class Parser {
     double previous = 0.0;
     for (std::size_t i = 0; i < events.size(); ++i) {
       const std::string path = Child("/events", i);
-      if (!events[i].is_object()) read_.Fail(path, std::string("expected an object, found ") + Reader::Kind(events[i]));
+      if (!events[i].is_object())
+        read_.Fail(path, std::string("expected an object, found ") + Reader::Kind(events[i]));
       Event event;
       event.path = path;
       event.kind = EventKindOf(events[i], path);
@@ -261,11 +275,12 @@ class Parser {
       event.t = read_.NonNegative(object, path, "t");
       if (event.t < previous) {
         read_.Fail(Child(path, "t"), "events must come in time order: " + Reader::Text(event.t) +
-                                          " s follows " + Reader::Text(previous) + " s");
+                                         " s follows " + Reader::Text(previous) + " s");
       }
       if (event.t > scenario_.duration) {
-        read_.Fail(Child(path, "t"), "at " + Reader::Text(event.t) + " s, after the end of the flight at " +
-                                          Reader::Text(scenario_.duration) + " s");
+        read_.Fail(Child(path, "t"), "at " + Reader::Text(event.t) +
+                                         " s, after the end of the flight at " +
+                                         Reader::Text(scenario_.duration) + " s");
       }
       previous = event.t;
       ParseArguments(object, path, event);
@@ -286,27 +301,37 @@ class Parser {
   static std::vector<std::string_view> AllowedKeys(EventKind kind) {
     switch (kind) {
       case EventKind::Focus:
-      case EventKind::Remove: return {"t", "event", "vessel"};
-      case EventKind::Open: return {"t", "event", "display", "width", "height", "vessel"};
-      case EventKind::Close: return {"t", "event", "display"};
-      case EventKind::Key: return {"t", "event", "display", "key"};
-      case EventKind::Button: return {"t", "event", "display", "button", "flags"};
-      case EventKind::Answer: return {"t", "event", "text"};
-      case EventKind::Paint: return {"t", "event", "display", "picture"};
+      case EventKind::Remove:
+        return {"t", "event", "vessel"};
+      case EventKind::Open:
+        return {"t", "event", "display", "width", "height", "vessel"};
+      case EventKind::Close:
+        return {"t", "event", "display"};
+      case EventKind::Key:
+        return {"t", "event", "display", "key"};
+      case EventKind::Button:
+        return {"t", "event", "display", "button", "flags"};
+      case EventKind::Answer:
+        return {"t", "event", "text"};
+      case EventKind::Paint:
+        return {"t", "event", "display", "picture"};
     }
     return {};
   }
 
   std::string LiveVessel(const json& object, const std::string& path) {
     std::string name = read_.Name(object, path, "vessel");
-    if (state_.removed.contains(name)) read_.Fail(Child(path, "vessel"), "\"" + name + "\" was removed before this");
-    if (!state_.vessels.contains(name)) read_.Fail(Child(path, "vessel"), "no vessel is named \"" + name + "\"");
+    if (state_.removed.contains(name))
+      read_.Fail(Child(path, "vessel"), "\"" + name + "\" was removed before this");
+    if (!state_.vessels.contains(name))
+      read_.Fail(Child(path, "vessel"), "no vessel is named \"" + name + "\"");
     return name;
   }
 
   std::string OpenDisplay(const json& object, const std::string& path) {
     std::string name = read_.Name(object, path, "display");
-    if (!state_.displays.contains(name)) read_.Fail(Child(path, "display"), "no display \"" + name + "\" is open then");
+    if (!state_.displays.contains(name))
+      read_.Fail(Child(path, "display"), "no display \"" + name + "\" is open then");
     return name;
   }
 
@@ -325,8 +350,12 @@ class Parser {
         if (state_.displays.contains(event.display)) {
           read_.Fail(Child(path, "display"), "display \"" + event.display + "\" is open already");
         }
-        if (read_.Has(object, "width")) event.width = static_cast<std::uint32_t>(read_.Integer(object, path, "width", 1, kLargestDisplay));
-        if (read_.Has(object, "height")) event.height = static_cast<std::uint32_t>(read_.Integer(object, path, "height", 1, kLargestDisplay));
+        if (read_.Has(object, "width"))
+          event.width =
+              static_cast<std::uint32_t>(read_.Integer(object, path, "width", 1, kLargestDisplay));
+        if (read_.Has(object, "height"))
+          event.height =
+              static_cast<std::uint32_t>(read_.Integer(object, path, "height", 1, kLargestDisplay));
         if (read_.Has(object, "vessel")) event.vessel = LiveVessel(object, path);
         state_.displays.insert(event.display);
         break;
@@ -341,7 +370,8 @@ class Parser {
       case EventKind::Button:
         event.display = OpenDisplay(object, path);
         event.button = static_cast<int>(read_.Integer(object, path, "button", -1000, 1000));
-        if (read_.Has(object, "flags")) event.flags = static_cast<int>(read_.Integer(object, path, "flags", 0, 0xFFFF));
+        if (read_.Has(object, "flags"))
+          event.flags = static_cast<int>(read_.Integer(object, path, "flags", 0, 0xFFFF));
         break;
       case EventKind::Answer: {
         const json& text = read_.Member(object, path, "text");
@@ -362,19 +392,23 @@ class Parser {
       if (letter.size() == 1 && std::isalpha(static_cast<unsigned char>(letter[0]))) {
         return kLetterKeys[std::toupper(static_cast<unsigned char>(letter[0])) - 'A'];
       }
-      read_.Fail(Child(path, "key"), "expected a letter from A to Z or a key code, found \"" + letter + "\"");
+      read_.Fail(Child(path, "key"),
+                 "expected a letter from A to Z or a key code, found \"" + letter + "\"");
     }
     return static_cast<std::uint32_t>(read_.Integer(object, path, "key", 0, 255));
   }
 
   // Display and picture names go into the pictures' file names.
-  std::string FileSafeName(const json& object, const std::string& path, std::string_view key) const {
+  std::string FileSafeName(const json& object, const std::string& path,
+                           std::string_view key) const {
     std::string name = read_.Name(object, path, key);
     const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
     });
     if (!plain || name.front() == '.') {
-      read_.Fail(Child(path, key), "a " + std::string(key) + " name may hold letters, digits, '-', '_' and '.', found \"" + name + "\"");
+      read_.Fail(Child(path, key),
+                 "a " + std::string(key) +
+                     " name may hold letters, digits, '-', '_' and '.', found \"" + name + "\"");
     }
     return name;
   }
@@ -421,8 +455,8 @@ Scenario ParseScenario(const std::string& text, const std::string& source) {
   try {
     root = json::parse(text);
   } catch (const json::parse_error& error) {
-    throw ScenarioError(source + ": " + LineAndColumn(text, error.byte) + ": not valid JSON: " +
-                        SyntaxProblem(error));
+    throw ScenarioError(source + ": " + LineAndColumn(text, error.byte) +
+                        ": not valid JSON: " + SyntaxProblem(error));
   }
   return Parser(source).Parse(root);
 }
@@ -436,6 +470,8 @@ Scenario LoadScenarioFile(const std::string& path) {
   return ParseScenario(text.str(), path);
 }
 
-Scenario DefaultScenario() { return ParseScenario(DefaultScenarioText(), "the built-in default scenario"); }
+Scenario DefaultScenario() {
+  return ParseScenario(DefaultScenarioText(), "the built-in default scenario");
+}
 
 }  // namespace simhost::scenario

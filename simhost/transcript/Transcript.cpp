@@ -51,15 +51,24 @@ json PaintObject(double t, const std::string& display, const render::Frame& fram
                  const std::string& picture) {
   json texts = json::array();
   for (const TextRecord& text : frame.texts) {
-    texts.push_back({{"x", text.x}, {"y", text.y}, {"color", text.colour}, {"text", render::TextAsUtf8(text.text)}});
+    texts.push_back({{"x", text.x},
+                     {"y", text.y},
+                     {"color", text.colour},
+                     {"text", render::TextAsUtf8(text.text)}});
   }
   json graphs = json::array();
   for (const render::GraphFrame& graph : frame.graphs) graphs.push_back(GraphObject(graph));
   json labels = json::array();
   for (const auto& label : frame.buttonLabels) labels.push_back(Optional(label));
-  json object = {{"t", t},           {"event", "paint"},     {"display", display},
-                 {"width", frame.width}, {"height", frame.height}, {"title", Optional(frame.title)},
-                 {"texts", texts},   {"graphs", graphs},     {"buttons", labels}};
+  json object = {{"t", t},
+                 {"event", "paint"},
+                 {"display", display},
+                 {"width", frame.width},
+                 {"height", frame.height},
+                 {"title", Optional(frame.title)},
+                 {"texts", texts},
+                 {"graphs", graphs},
+                 {"buttons", labels}};
   object["picture"] = picture.empty() ? json(nullptr) : json(picture);
   return object;
 }

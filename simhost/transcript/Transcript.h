@@ -19,10 +19,10 @@ namespace simhost::transcript {
 nlohmann::ordered_json FloatValue(float value);
 
 nlohmann::ordered_json PaintObject(double t, const std::string& display, const render::Frame& frame,
-                           const std::string& picture);
+                                   const std::string& picture);
 // `arguments` must be an object; t, event and result are added to it.
-nlohmann::ordered_json EventObject(double t, const std::string& event, nlohmann::ordered_json arguments,
-                           nlohmann::ordered_json result);
+nlohmann::ordered_json EventObject(double t, const std::string& event,
+                                   nlohmann::ordered_json arguments, nlohmann::ordered_json result);
 
 class Writer {
  public:

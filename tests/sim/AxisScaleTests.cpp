@@ -85,7 +85,9 @@ const LabelCase kLabels[] = {
 
 class TickLabels : public ::testing::TestWithParam<LabelCase> {};
 
-TEST_P(TickLabels, StayShort) { EXPECT_EQ(simhost::render::TickLabel(GetParam().value), GetParam().label); }
+TEST_P(TickLabels, StayShort) {
+  EXPECT_EQ(simhost::render::TickLabel(GetParam().value), GetParam().label);
+}
 
 INSTANTIATE_TEST_SUITE_P(Scale, TickLabels, ::testing::ValuesIn(kLabels), CaseName());
 

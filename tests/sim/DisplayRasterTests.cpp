@@ -27,9 +27,11 @@ struct Rgb8 {
 };
 
 Rgb8 PixelAt(const render::Surface& surface, int x, int y) {
-  const unsigned char* row = cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get());
+  const unsigned char* row = cairo_image_surface_get_data(surface.get()) +
+                             y * cairo_image_surface_get_stride(surface.get());
   const auto argb = *reinterpret_cast<const std::uint32_t*>(row + 4 * x);
-  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+          static_cast<int>(argb & 0xFF)};
 }
 
 // Plot colour 1, a light blue: nothing else on the display has more blue than red by this much.
@@ -69,9 +71,12 @@ const AwkwardData kAwkwardData[] = {
     {"profile", Ramp(200, [](int i) { return 288.0f - 0.3f * static_cast<float>(i); }), true},
     {"all_equal", Ramp(200, [](int) { return 216.65f; }), true, 216.65f},
     {"all_zero_after_a_clear", Ramp(200, [](int) { return 0.0f; }), true, 0.0f},
-    {"nan_in_the_middle", Ramp(200, [](int i) { return i == 100 ? kNaN : static_cast<float>(i); }), true},
+    {"nan_in_the_middle", Ramp(200, [](int i) { return i == 100 ? kNaN : static_cast<float>(i); }),
+     true},
     // Infinite points break the line; they draw no spikes off the level of the others.
-    {"infinities", Ramp(200, [](int i) { return i % 50 == 0 ? (i % 100 == 0 ? kInf : -kInf) : 1.0f; }), true, 1.0f},
+    {"infinities",
+     Ramp(200, [](int i) { return i % 50 == 0 ? (i % 100 == 0 ? kInf : -kInf) : 1.0f; }), true,
+     1.0f},
     {"nothing_finite", std::vector<std::pair<float, float>>(200, {kNaN, kInf}), false},
     {"no_points", {}, false},
 };
@@ -90,8 +95,8 @@ TEST_P(AwkwardGraphs, DrawInsideThePlotAreaOrNotAtAll) {
   for (int y = 0; y < static_cast<int>(kSize); ++y) {
     for (int x = 0; x < static_cast<int>(kSize); ++x) {
       if (!IsCurve(PixelAt(surface, x, y))) continue;
-      const bool in = x >= std::floor(area.left) && x <= std::ceil(area.right) && y >= std::floor(area.top) &&
-                      y <= std::ceil(area.bottom);
+      const bool in = x >= std::floor(area.left) && x <= std::ceil(area.right) &&
+                      y >= std::floor(area.top) && y <= std::ceil(area.bottom);
       (in ? inside : outside) += 1;
       if (GetParam().flatAt) {
         const double level = area.bottom - layout.y.Fraction(*GetParam().flatAt) * area.Height();

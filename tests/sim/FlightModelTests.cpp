@@ -24,10 +24,8 @@ struct AltitudeCase {
 const std::vector<TrajectoryPoint> kUpAndDown = {{10, 0}, {20, 1000}, {40, 500}};
 
 const AltitudeCase kAltitudes[] = {
-    {"before_the_first_point_holds_it", 0, 0},
-    {"on_a_point", 20, 1000},
-    {"between_points_linear", 15, 500},
-    {"on_the_way_down", 30, 750},
+    {"before_the_first_point_holds_it", 0, 0},  {"on_a_point", 20, 1000},
+    {"between_points_linear", 15, 500},         {"on_the_way_down", 30, 750},
     {"after_the_last_point_holds_it", 99, 500},
 };
 
@@ -42,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Trajectory, Altitudes, ::testing::ValuesIn(kAltitudes),
 TEST(Atmosphere, AboveTheCeilingThereIsNoAtmosphereReferenceAndEveryValueIsZero) {
   int body = 0;
   OBJHANDLE earth = reinterpret_cast<OBJHANDLE>(&body);
-  simhost::scenario::Atmosphere atmosphere{simhost::atmosphere::MakeModel("earth-us1976"), 100000.0};
+  simhost::scenario::Atmosphere atmosphere{simhost::atmosphere::MakeModel("earth-us1976"),
+                                           100000.0};
   const simhost::Ambient inside = simhost::scenario::AmbientAt(earth, atmosphere, 100000.0);
   EXPECT_EQ(inside.atmRef, earth) << "the ceiling itself is still inside";
   EXPECT_GT(inside.pressure, 0.0);

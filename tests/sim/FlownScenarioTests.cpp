@@ -45,7 +45,8 @@ TEST(FlownScenario, AClimbThroughTheTropopauseShowsTheTemperatureLevellingAt216_
     "vessels": [{"name": "Climber", "body": "Earth", "trajectory": [[0, 0], [200, 20000]]}],
     "events": [
       {"t": 0, "event": "open", "display": "mfd"},
-      {"t": 200, "event": "paint", "display": "mfd", "picture": "end"}]})", "tropopause");
+      {"t": 200, "event": "paint", "display": "mfd", "picture": "end"}]})",
+                                          "tropopause");
   // Samples every 5 s at 100 m/s: 0, 0.5 ... 20 km, 41 of them.
   const auto samples = LastPoints(flown.Paint("end"), 0, 41);
   ASSERT_EQ(samples.size(), 41u);
@@ -56,7 +57,7 @@ TEST(FlownScenario, AClimbThroughTheTropopauseShowsTheTemperatureLevellingAt216_
     EXPECT_NEAR(km, 0.5 * static_cast<double>(i), 1e-4);
     if (km >= 11.02) {  // above the tropopause at 11 km geopotential: the temperature stays put
       EXPECT_NEAR(kelvin, 216.65, 0.01);
-    } else {             // below it falls 6.5 K per geopotential kilometre
+    } else {  // below it falls 6.5 K per geopotential kilometre
       const double geopotential = kEarthRadius * km / (kEarthRadius + km);
       EXPECT_NEAR(kelvin, 288.15 - 6.5 * geopotential, 0.001 * kelvin);
     }
@@ -83,7 +84,8 @@ TEST(FlownScenario, ATypedNameSwitchesTheTargetAndNamesOfNonVesselsAreRefused) {
       {"t": 50, "event": "paint", "display": "mfd", "picture": "after"},
       {"t": 60, "event": "answer", "text": "Sounder"},
       {"t": 70, "event": "remove", "vessel": "Lander"},
-      {"t": 80, "event": "paint", "display": "mfd", "picture": "gone"}]})", "target-switch");
+      {"t": 80, "event": "paint", "display": "mfd", "picture": "gone"}]})",
+                                          "target-switch");
 
   EXPECT_EQ(flown.Paint("before").at("title"), "Atmosphere: Earth     Tgt: Sounder");
   const std::vector<json> commands = [&] {
@@ -126,7 +128,8 @@ TEST(FlownScenario, PauseStopsTheRecordingAndTheCatchUpAfterItTakesOneSamplePerS
       {"t": 100, "event": "button", "display": "mfd", "button": 3},
       {"t": 120, "event": "paint", "display": "mfd", "picture": "paused"},
       {"t": 159, "event": "key", "display": "mfd", "key": "P"},
-      {"t": 200, "event": "paint", "display": "mfd", "picture": "end"}]})", "pause");
+      {"t": 200, "event": "paint", "display": "mfd", "picture": "end"}]})",
+                                          "pause");
   EXPECT_EQ(flown.Paint("paused").at("title"), "Atmosphere: Earth     PAUSED");
   EXPECT_EQ(flown.Paint("end").at("title"), "Atmosphere: Earth     Tgt: Climber");
 
@@ -141,7 +144,8 @@ TEST(FlownScenario, PauseStopsTheRecordingAndTheCatchUpAfterItTakesOneSamplePerS
   }
   // Before them, the ring still holds its zero fill: nothing else was written.
   const auto all = LastPoints(flown.Paint("end"), 0, 200);
-  for (std::size_t i = 0; i < 200 - writtenAt.size(); ++i) EXPECT_EQ(all[i].first, 0.0) << "entry " << i;
+  for (std::size_t i = 0; i < 200 - writtenAt.size(); ++i)
+    EXPECT_EQ(all[i].first, 0.0) << "entry " << i;
 }
 
 TEST(FlownScenario, AVesselLeavingTheAtmosphereGetsTheYellowNotice) {
@@ -158,7 +162,8 @@ TEST(FlownScenario, AVesselLeavingTheAtmosphereGetsTheYellowNotice) {
       {"t": 16, "event": "focus", "vessel": "Drifter"},
       {"t": 16, "event": "close", "display": "mfd"},
       {"t": 16, "event": "open", "display": "mfd"},
-      {"t": 17, "event": "paint", "display": "mfd", "picture": "no-surface"}]})", "leaving");
+      {"t": 17, "event": "paint", "display": "mfd", "picture": "no-surface"}]})",
+                                          "leaving");
   struct Expected {
     const char* picture;
     const char* title;
@@ -176,7 +181,9 @@ TEST(FlownScenario, AVesselLeavingTheAtmosphereGetsTheYellowNotice) {
     const json& texts = paint.at("texts");
     if (expected.notice) {
       ASSERT_EQ(texts.size(), 1u);
-      EXPECT_EQ(texts[0], (json{{"x", 65}, {"y", 60}, {"color", kYellow}, {"text", "No Atmosphere Detected"}}));
+      EXPECT_EQ(
+          texts[0],
+          (json{{"x", 65}, {"y", 60}, {"color", kYellow}, {"text", "No Atmosphere Detected"}}));
     } else {
       ASSERT_EQ(texts.size(), 4u);
       for (const json& text : texts) EXPECT_EQ(text.at("color"), kGreen);
@@ -195,9 +202,11 @@ TEST(FlownScenario, EveryPaintIsAPictureAndATranscriptObjectWithTwoHundredPoints
       {"t": 10, "event": "key", "display": "mfd", "key": 50},
       {"t": 10, "event": "key", "display": "mfd", "key": "M"},
       {"t": 10, "event": "key", "display": "mfd", "key": "m"},
-      {"t": 10, "event": "paint", "display": "mfd", "picture": "all-three"}]})", "pictures");
+      {"t": 10, "event": "paint", "display": "mfd", "picture": "all-three"}]})",
+                                          "pictures");
   ASSERT_EQ(flown.log.pictures.size(), 2u);
-  for (const auto& picture : flown.log.pictures) EXPECT_TRUE(std::filesystem::is_regular_file(picture));
+  for (const auto& picture : flown.log.pictures)
+    EXPECT_TRUE(std::filesystem::is_regular_file(picture));
   const std::vector<json> paints = flown.Events("paint");
   ASSERT_EQ(paints.size(), 2u);
   EXPECT_EQ(paints[0].at("picture"), "001-mfd-t10.png");
@@ -213,8 +222,8 @@ TEST(FlownScenario, EveryPaintIsAPictureAndATranscriptObjectWithTwoHundredPoints
     EXPECT_EQ(graphs[g].at("bottom"), bands[g][1]);
     EXPECT_EQ(graphs[g].at("points").size(), 200u);
   }
-  EXPECT_EQ(paints[1].at("buttons"), (json{"TGT", "PLT", "AXS", "PSE", "CLR", nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr}));
+  EXPECT_EQ(paints[1].at("buttons"), (json{"TGT", "PLT", "AXS", "PSE", "CLR", nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr}));
 }
 
 TEST(FlownScenario, TheDefaultFlightEndsWithEveryPlotModeInBothOrientations) {
@@ -226,7 +235,8 @@ TEST(FlownScenario, TheDefaultFlightEndsWithEveryPlotModeInBothOrientations) {
     if (paint.at("t") != 1000.0) continue;
     std::vector<int> graphs;
     for (const json& graph : paint.at("graphs")) graphs.push_back(graph.at("graph"));
-    EXPECT_EQ(paint.at("texts").empty(), graphs.size() == 3) << "the readout goes only with a single plot";
+    EXPECT_EQ(paint.at("texts").empty(), graphs.size() == 3)
+        << "the readout goes only with a single plot";
     drawn.insert(graphs);
   }
   const std::set<std::vector<int>> everyMode = {{0}, {1}, {2}, {0, 1, 2}, {3}, {4}, {5}, {3, 4, 5}};

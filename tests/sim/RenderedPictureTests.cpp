@@ -19,7 +19,9 @@ using Test = std::function<bool(Pixel)>;
 
 const Test kReadoutGreen = [](Pixel p) { return p.g > 150 && p.r < 100 && p.b < 100; };
 const Test kNoticeYellow = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b < 90; };
-const Test kCurveBlue = [](Pixel p) { return p.b > 180 && p.g > 120 && p.r < 140 && p.b > p.r + 60; };
+const Test kCurveBlue = [](Pixel p) {
+  return p.b > 180 && p.g > 120 && p.r < 140 && p.b > p.r + 60;
+};
 const Test kBrightLabel = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b > 180; };
 
 class Picture {
@@ -41,7 +43,8 @@ class Picture {
   int Count(const Test& test, int left, int top, int right, int bottom) const {
     int count = 0;
     for (int y = std::max(0, top); y < std::min(Height(), bottom); ++y) {
-      for (int x = std::max(0, left); x < std::min(Width(), right); ++x) count += test(At(x, y)) ? 1 : 0;
+      for (int x = std::max(0, left); x < std::min(Width(), right); ++x)
+        count += test(At(x, y)) ? 1 : 0;
     }
     return count;
   }
@@ -61,7 +64,8 @@ class RenderedPicture : public ::testing::Test {
       "events": [
         {"t": 0, "event": "open", "display": "mfd", "width": 256, "height": 256},
         {"t": 200, "event": "paint", "display": "mfd", "picture": "readout"},
-        {"t": 300, "event": "paint", "display": "mfd", "picture": "notice"}]})", "probes"));
+        {"t": 300, "event": "paint", "display": "mfd", "picture": "notice"}]})",
+                                           "probes"));
   }
   static void TearDownTestSuite() {
     delete flown_;
@@ -88,7 +92,8 @@ TEST_F(RenderedPicture, TheReadoutIsGreenOnItsFourLinesAndNowhereElse) {
   ASSERT_EQ(picture.Height(), panel.height);
   int inLines = 0;
   for (int y : {20, 40, 60, 80}) {
-    const int here = picture.Count(kReadoutGreen, GlassX(5), GlassY(y), GlassX(256), GlassY(y + 16));
+    const int here =
+        picture.Count(kReadoutGreen, GlassX(5), GlassY(y), GlassX(256), GlassY(y + 16));
     EXPECT_GT(here, 60) << "readout line at y = " << y;
     inLines += here;
   }
@@ -108,7 +113,8 @@ TEST_F(RenderedPicture, TheCurveStaysInsideItsBand) {
 
 TEST_F(RenderedPicture, OutsideTheAtmosphereTheNoticeIsYellowWhereTheModuleDrewIt) {
   const Picture picture = PictureOf("notice");
-  const int atNotice = picture.Count(kNoticeYellow, GlassX(65), GlassY(60), GlassX(256), GlassY(76));
+  const int atNotice =
+      picture.Count(kNoticeYellow, GlassX(65), GlassY(60), GlassX(256), GlassY(76));
   EXPECT_GT(atNotice, 100);
   EXPECT_EQ(picture.CountAll(kNoticeYellow), atNotice);
   EXPECT_EQ(picture.CountAll(kReadoutGreen), 0);
@@ -118,8 +124,9 @@ TEST_F(RenderedPicture, ButtonLabelsStandOnTheButtonsTheDisplayLabels) {
   const Picture picture = PictureOf("readout");
   for (std::size_t bt = 0; bt < panel.buttons.size(); ++bt) {
     const auto& r = panel.buttons[bt];
-    const int bright = picture.Count(kBrightLabel, static_cast<int>(r.left), static_cast<int>(r.top),
-                                     static_cast<int>(r.right), static_cast<int>(r.bottom));
+    const int bright =
+        picture.Count(kBrightLabel, static_cast<int>(r.left), static_cast<int>(r.top),
+                      static_cast<int>(r.right), static_cast<int>(r.bottom));
     if (bt < 5) {
       EXPECT_GT(bright, 10) << "button " << bt << " carries a label";
     } else {

@@ -12,7 +12,8 @@ namespace corvane_test {
 
 std::filesystem::path FreshFolder(const std::string& name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string tag = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "sim";
+  std::string tag =
+      test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "sim";
   for (char& c : tag) {
     if (c == '/') c = '_';
   }
@@ -41,7 +42,8 @@ std::vector<nlohmann::json> FlownScenario::Events(const std::string& event) cons
 
 const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
   for (const nlohmann::json& line : transcript) {
-    if (line.at("event") == "paint" && line.at("picture").get<std::string>().ends_with("-" + picture + ".png")) {
+    if (line.at("event") == "paint" &&
+        line.at("picture").get<std::string>().ends_with("-" + picture + ".png")) {
       return line;
     }
   }
@@ -51,7 +53,8 @@ const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
 FlownScenario FlyScenario(const std::string& json, const std::string& name) {
   FlownScenario flown;
   flown.folder = FreshFolder(name);
-  const simhost::scenario::Scenario scenario = simhost::scenario::ParseScenario(json, name + ".json");
+  const simhost::scenario::Scenario scenario =
+      simhost::scenario::ParseScenario(json, name + ".json");
   simhost::app::FlightOptions options;
   options.modulePath = CORVANE_MODULE_PATH;
   options.pictureDir = flown.folder;
