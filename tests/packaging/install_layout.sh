@@ -3,10 +3,8 @@
 # picture in Doc/, nothing in Modules/Plugin/ but CorvaneMFD.dll, and no Linux binary anywhere.
 set -u
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../support/checks.sh"
+prefix=$work
 
 cmake --install "$build" --prefix "$prefix" --component addon >/dev/null || fail "cmake --install failed"
 [ -s "$prefix/Doc/CorvaneMFD.md" ] || fail "no Doc/CorvaneMFD.md"
@@ -23,5 +21,4 @@ so=$(find "$prefix" -name '*.so*')
 unexpected=$(cd "$prefix" && find . -type f ! -path './Doc/CorvaneMFD.*' ! -path ./Modules/Plugin/CorvaneMFD.dll)
 [ -z "$unexpected" ] || fail "files outside the add-on's layout: $unexpected"
 
-if [ "$failures" -eq 0 ]; then echo "install layout: all checks passed"; fi
-exit $((failures > 0))
+finish "install layout"

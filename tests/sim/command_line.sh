@@ -3,10 +3,7 @@
 # the file and the place, exit status 2, nothing written).
 set -u
 sim=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../support/checks.sh"
 
 # --help documents every option.
 help=$("$sim" --help) || fail "--help exited with $?"
@@ -52,5 +49,4 @@ expect_refusal "a module that is not there" "$work/none.so: cannot load the modu
   "$sim" --module "$work/none.so" --out "$work/refused" --transcript "$work/refused.jsonl"
 expect_refusal "an unknown option" "--bogus" "$sim" --bogus --out "$work/refused"
 
-if [ "$failures" -eq 0 ]; then echo "corvane-sim command line: all checks passed"; fi
-exit $((failures > 0))
+finish "corvane-sim command line"
