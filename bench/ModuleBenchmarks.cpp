@@ -18,8 +18,8 @@ void MeasureCalls(benchmark::State& state, Call call) {
   const std::uint64_t before = allocation_counter::Count();
   for (auto _ : state) call();
   const std::uint64_t allocations = allocation_counter::Count() - before;
-  state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(allocations),
-                                                     benchmark::Counter::kAvgIterations);
+  state.counters["allocs/call"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 void EmptyExportedFunction(benchmark::State& state) {

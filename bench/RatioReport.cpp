@@ -13,7 +13,8 @@ void RatioReport::ReportRuns(const std::vector<Run>& runs) {
     if (aggregate && run.aggregate_name != "median") continue;
     Result& result = results_[run.run_name.function_name];
     if (result.fromAggregate && !aggregate) continue;
-    result.nanoseconds = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+    result.nanoseconds = run.GetAdjustedCPUTime() *
+                         benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                          benchmark::GetTimeUnitMultiplier(run.time_unit);
     const auto allocations = run.counters.find("allocs/call");
     result.allocationsPerCall = allocations != run.counters.end() ? allocations->second.value : 0.0;
@@ -22,8 +23,8 @@ void RatioReport::ReportRuns(const std::vector<Run>& runs) {
 }
 
 bool RatioReport::PrintRatios(const std::vector<Comparison>& comparisons) const {
-  std::printf("\n%-34s %12s %12s %8s %6s %13s\n", "measured against baseline", "measured ns", "baseline ns",
-              "ratio", "goal", "allocs/call");
+  std::printf("\n%-34s %12s %12s %8s %6s %13s\n", "measured against baseline", "measured ns",
+              "baseline ns", "ratio", "goal", "allocs/call");
   bool complete = true;
   for (const Comparison& c : comparisons) {
     const auto measured = results_.find(c.measured);
@@ -34,9 +35,11 @@ bool RatioReport::PrintRatios(const std::vector<Comparison>& comparisons) const 
       continue;
     }
     const double ratio = measured->second.nanoseconds / baseline->second.nanoseconds;
-    std::printf("%-34s %12.2f %12.2f %7.2fx %5.1fx %13.3f  %s\n", c.what, measured->second.nanoseconds,
-                baseline->second.nanoseconds, ratio, c.goal, measured->second.allocationsPerCall,
-                ratio <= c.goal && measured->second.allocationsPerCall == 0.0 ? "meets goal" : "MISSES GOAL");
+    std::printf("%-34s %12.2f %12.2f %7.2fx %5.1fx %13.3f  %s\n", c.what,
+                measured->second.nanoseconds, baseline->second.nanoseconds, ratio, c.goal,
+                measured->second.allocationsPerCall,
+                ratio <= c.goal && measured->second.allocationsPerCall == 0.0 ? "meets goal"
+                                                                              : "MISSES GOAL");
   }
   return complete;
 }

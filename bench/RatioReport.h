@@ -14,7 +14,7 @@ struct Comparison {
   const char* what;
   const char* measured;  // benchmark names
   const char* baseline;
-  double goal;           // largest acceptable ratio
+  double goal;  // largest acceptable ratio
 };
 
 class RatioReport : public benchmark::ConsoleReporter {

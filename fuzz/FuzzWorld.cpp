@@ -8,18 +8,16 @@ namespace corvane_fuzz {
 namespace {
 
 constexpr std::array<std::string_view, 4> kBodies = {
-    "Earth",
-    "Mars",
-    "A body whose name will not fit its field",
+    "Earth", "Mars", "A body whose name will not fit its field",
     "Twenty-nine characters: Ceres",  // exactly fills a name field
 };
 
 constexpr std::array<std::string_view, 10> kVessels = {
     "Shuttle",
     "Buran",
-    "Twenty-nine character vessel.",       // 29: fits exactly
+    "Twenty-nine character vessel.",  // 29: fits exactly
     "A vessel name far too long for the field",
-    "Thirty chars exactly, one over",      // 30: one over
+    "Thirty chars exactly, one over",  // 30: one over
     "GL-01 Delta",
     " ",
     "",
@@ -30,10 +28,24 @@ constexpr std::array<std::string_view, 10> kVessels = {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 constexpr std::array<double, 18> kValues = {
-    0.0,     -0.0,    1.0,      -1.0,    12.0,    223.25,
-    26436.0, 101325.0, 1e-5,    0.41351, 1e5,     -273.15,
-    kInf,    -kInf,   std::numeric_limits<double>::quiet_NaN(),
-    std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), 1e300,
+    0.0,
+    -0.0,
+    1.0,
+    -1.0,
+    12.0,
+    223.25,
+    26436.0,
+    101325.0,
+    1e-5,
+    0.41351,
+    1e5,
+    -273.15,
+    kInf,
+    -kInf,
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::denorm_min(),
+    1e300,
 };
 
 static_assert(kBodies[3].size() == 29 && kVessels[2].size() == 29 && kVessels[4].size() == 30);

@@ -29,8 +29,10 @@ double AnyDouble(FuzzedDataProvider& in) {
       const auto values = corvane_fuzz::InterestingValues();
       return values[in.ConsumeIntegralInRange<std::size_t>(0, values.size() - 1)];
     }
-    case 1: return std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());
-    default: return in.ConsumeFloatingPointInRange(-1e6, 1e6);
+    case 1:
+      return std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());
+    default:
+      return in.ConsumeFloatingPointInRange(-1e6, 1e6);
   }
 }
 
@@ -39,10 +41,18 @@ double AnyDouble(FuzzedDataProvider& in) {
 double NextTime(FuzzedDataProvider& in, double& clock) {
   double t = clock;
   switch (in.ConsumeIntegralInRange(0, 4)) {
-    case 0: t += 0.5 * in.ConsumeIntegralInRange(0, 24); break;
-    case 1: t += in.ConsumeIntegralInRange(0, 5000); break;
-    case 2: t -= in.ConsumeIntegralInRange(0, 5000); break;
-    default: t = AnyDouble(in); break;
+    case 0:
+      t += 0.5 * in.ConsumeIntegralInRange(0, 24);
+      break;
+    case 1:
+      t += in.ConsumeIntegralInRange(0, 5000);
+      break;
+    case 2:
+      t -= in.ConsumeIntegralInRange(0, 5000);
+      break;
+    default:
+      t = AnyDouble(in);
+      break;
   }
   if (std::isfinite(t)) clock = t;
   return t;
@@ -51,8 +61,12 @@ double NextTime(FuzzedDataProvider& in, double& clock) {
 simhost::Ambient AnyAmbient(FuzzedDataProvider& in, const Session& session) {
   simhost::Ambient a;
   // Null about a third of the time, else one of the bodies.
-  a.surfaceRef = in.ConsumeIntegralInRange(0, 2) == 0 ? nullptr : session.Body(in.ConsumeIntegral<std::uint8_t>());
-  a.atmRef = in.ConsumeIntegralInRange(0, 2) == 0 ? nullptr : session.Body(in.ConsumeIntegral<std::uint8_t>());
+  a.surfaceRef = in.ConsumeIntegralInRange(0, 2) == 0
+                     ? nullptr
+                     : session.Body(in.ConsumeIntegral<std::uint8_t>());
+  a.atmRef = in.ConsumeIntegralInRange(0, 2) == 0
+                 ? nullptr
+                 : session.Body(in.ConsumeIntegral<std::uint8_t>());
   a.altitude = AnyDouble(in);
   a.temperature = AnyDouble(in);
   a.pressure = AnyDouble(in);
@@ -66,16 +80,22 @@ std::string AnyText(FuzzedDataProvider& in) {
   const auto bodies = corvane_fuzz::BodyNames();
   const auto vessels = corvane_fuzz::VesselNames();
   switch (in.ConsumeIntegralInRange(0, 5)) {
-    case 0: return {};
-    case 1: return std::string(in.ConsumeIntegralInRange<std::size_t>(1, 40), ' ');
-    case 2: return std::string(bodies[in.ConsumeIntegralInRange<std::size_t>(0, bodies.size() - 1)]);
-    case 3: return std::string(vessels[in.ConsumeIntegralInRange<std::size_t>(0, vessels.size() - 1)]);
+    case 0:
+      return {};
+    case 1:
+      return std::string(in.ConsumeIntegralInRange<std::size_t>(1, 40), ' ');
+    case 2:
+      return std::string(bodies[in.ConsumeIntegralInRange<std::size_t>(0, bodies.size() - 1)]);
+    case 3:
+      return std::string(vessels[in.ConsumeIntegralInRange<std::size_t>(0, vessels.size() - 1)]);
     case 4: {
       std::string name(vessels[in.ConsumeIntegralInRange<std::size_t>(0, vessels.size() - 1)]);
-      if (in.ConsumeBool()) return name.substr(0, in.ConsumeIntegralInRange<std::size_t>(0, name.size()));
+      if (in.ConsumeBool())
+        return name.substr(0, in.ConsumeIntegralInRange<std::size_t>(0, name.size()));
       return name + in.ConsumeRandomLengthString(8);
     }
-    default: return in.ConsumeRandomLengthString(400);
+    default:
+      return in.ConsumeRandomLengthString(400);
   }
 }
 
@@ -96,12 +116,32 @@ std::uint32_t AnyWparam(FuzzedDataProvider& in) {
 
 void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
   enum Event {
-    kTimestep, kSteps, kKey, kButton, kLabel, kMenu, kOpen, kClose, kPaint, kAnswer, kCancel,
-    kFocus, kRemove, kCreate, kAmbient, kReload, kExitAgain, kVersion, kFailAllocation,
-    kStopFailing, kEventCount
+    kTimestep,
+    kSteps,
+    kKey,
+    kButton,
+    kLabel,
+    kMenu,
+    kOpen,
+    kClose,
+    kPaint,
+    kAnswer,
+    kCancel,
+    kFocus,
+    kRemove,
+    kCreate,
+    kAmbient,
+    kReload,
+    kExitAgain,
+    kVersion,
+    kFailAllocation,
+    kStopFailing,
+    kEventCount
   };
   switch (in.ConsumeIntegralInRange<int>(0, kEventCount - 1)) {
-    case kTimestep: session.Timestep(NextTime(in, clock)); break;
+    case kTimestep:
+      session.Timestep(NextTime(in, clock));
+      break;
     case kSteps: {
       // A run of regular steps: enough of them fill and wrap the ring.
       const int steps = in.ConsumeIntegral<std::uint8_t>();
@@ -109,22 +149,44 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
       for (int n = 0; n < steps; ++n) session.Timestep(clock += step);
       break;
     }
-    case kKey: session.Key(in.ConsumeIntegral<std::uint8_t>(), AnyKey(in)); break;
+    case kKey:
+      session.Key(in.ConsumeIntegral<std::uint8_t>(), AnyKey(in));
+      break;
     case kButton: {
       const std::size_t display = in.ConsumeIntegral<std::uint8_t>();
       const int button = AnyButton(in);
-      session.Button(display, button, in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 3) : in.ConsumeIntegral<int>());
+      session.Button(
+          display, button,
+          in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 3) : in.ConsumeIntegral<int>());
       break;
     }
-    case kLabel: session.Label(in.ConsumeIntegral<std::uint8_t>(), AnyButton(in)); break;
-    case kMenu: session.Menu(in.ConsumeIntegral<std::uint8_t>(), in.ConsumeBool()); break;
-    case kOpen: session.OpenDisplay(AnyWparam(in), in.ConsumeIntegral<std::uint8_t>()); break;
-    case kClose: session.CloseDisplay(in.ConsumeIntegral<std::uint8_t>()); break;
-    case kPaint: session.Paint(in.ConsumeIntegral<std::uint8_t>()); break;
-    case kAnswer: session.AnswerInputBox(AnyText(in)); break;
-    case kCancel: session.CancelInputBox(); break;
-    case kFocus: session.MoveFocus(in.ConsumeIntegral<std::uint8_t>()); break;
-    case kRemove: session.RemoveVessel(in.ConsumeIntegral<std::uint8_t>()); break;
+    case kLabel:
+      session.Label(in.ConsumeIntegral<std::uint8_t>(), AnyButton(in));
+      break;
+    case kMenu:
+      session.Menu(in.ConsumeIntegral<std::uint8_t>(), in.ConsumeBool());
+      break;
+    case kOpen:
+      session.OpenDisplay(AnyWparam(in), in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kClose:
+      session.CloseDisplay(in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kPaint:
+      session.Paint(in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kAnswer:
+      session.AnswerInputBox(AnyText(in));
+      break;
+    case kCancel:
+      session.CancelInputBox();
+      break;
+    case kFocus:
+      session.MoveFocus(in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kRemove:
+      session.RemoveVessel(in.ConsumeIntegral<std::uint8_t>());
+      break;
     case kCreate: {
       const std::size_t name = in.ConsumeIntegral<std::uint8_t>();
       session.CreateVessel(name, AnyAmbient(in, session));
@@ -139,15 +201,22 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
       session.Unload();
       session.Load();
       break;
-    case kExitAgain: session.CallExitModuleAgain(); break;
-    case kVersion: session.AskVersion(); break;
+    case kExitAgain:
+      session.CallExitModuleAgain();
+      break;
+    case kVersion:
+      session.AskVersion();
+      break;
     case kFailAllocation: {
       const int nth = in.ConsumeIntegralInRange(1, 6);
       session.FailAllocation(nth, in.ConsumeBool());
       break;
     }
-    case kStopFailing: session.StopFailing(); break;
-    default: break;
+    case kStopFailing:
+      session.StopFailing();
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include <vector>
+
 #include "FuzzWorld.h"
 #include "Invariants.h"
 #include "support/Allocations.h"
@@ -8,9 +10,9 @@ namespace corvane_fuzz {
 
 namespace {
 
-constexpr int kMaxVesselsCreated = 24;  // keeps the world's lookups short however long the input
+constexpr int kMaxVesselsCreated = 24;    // keeps the world's lookups short however long the input
 constexpr std::size_t kMaxDisplays = 16;  // well inside what the allocation tracker can follow
-constexpr int kModuleVersion = 60425;   // the host's number for "Apr 25 2006"
+constexpr int kModuleVersion = 60425;     // the host's number for "Apr 25 2006"
 
 struct Command {
   const char* label;
@@ -125,9 +127,15 @@ void Session::Timestep(double simulationTime) {
 void Session::Command(int id, std::uint32_t key) {
   Expected& e = expected_;
   switch (key) {
-    case 19: e.axesReversed = (e.axesReversed + 1) % 2; break;
-    case 25: e.paused = !e.paused; break;
-    case 50: e.plotMode = (e.plotMode + 1) % 4; break;
+    case 19:
+      e.axesReversed = (e.axesReversed + 1) % 2;
+      break;
+    case 25:
+      e.paused = !e.paused;
+      break;
+    case 50:
+      e.plotMode = (e.plotMode + 1) % 4;
+      break;
     case 38:
       if (e.holdsBuffers) {
         for (auto& buffer : e.buffers) buffer.fill(0.0f);
@@ -136,13 +144,16 @@ void Session::Command(int id, std::uint32_t key) {
     case 20: {
       const auto& box = host_.inputBox.Current();
       if (!box || box->title != "Target Vessel - empty for Self" || box->callback == nullptr ||
-          box->initialText || box->visibleWidth != 20 || box->userData != host_.displays.Get(id).object) {
+          box->initialText || box->visibleWidth != 20 ||
+          box->userData != host_.displays.Get(id).object) {
         Fail("the target command did not open the target input box for its display");
       }
-      if (host_.journal.Matching("MFD::InvalidateDisplay").size() != 1) Fail("the target command asked no repaint");
+      if (host_.journal.Matching("MFD::InvalidateDisplay").size() != 1)
+        Fail("the target command asked no repaint");
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -173,7 +184,8 @@ void Session::Label(std::size_t display, int button) {
   Begin();
   const char* label = host_.displays.Get(*id).object->ButtonLabel(button);
   if (button >= 0 && button < 5) {
-    if (label == nullptr || std::string_view(label) != kCommands[button].label) Fail("button %d mislabelled", button);
+    if (label == nullptr || std::string_view(label) != kCommands[button].label)
+      Fail("button %d mislabelled", button);
   } else if (label != nullptr) {
     Fail("button %d, which does not exist, has a label", button);
   }
@@ -207,14 +219,17 @@ void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
   const std::uint32_t height = wparam >> 16;
   const std::optional<int> id = host_.OpenDisplay(width, height, LiveVessel(vessel));
   const int after = allocations::NothrowRequests();
-  const bool expectOpened = expected_.holdsBuffers && after > before && !AnyRequestFailed(before, after);
+  const bool expectOpened =
+      expected_.holdsBuffers && after > before && !AnyRequestFailed(before, after);
   if (id.has_value() != expectOpened) {
     Fail("display %s (mode registered %d, allocation failed %d)", id ? "opened" : "not opened",
          expected_.holdsBuffers, AnyRequestFailed(before, after));
   }
   if (id) {
-    const std::string base = "GraphMFD::GraphMFD(" + std::to_string(width) + ", " + std::to_string(height) + ", ";
-    if (host_.journal.Matching(base).size() != 1) Fail("the display base was not given %ux%u", width, height);
+    const std::string base =
+        "GraphMFD::GraphMFD(" + std::to_string(width) + ", " + std::to_string(height) + ", ";
+    if (host_.journal.Matching(base).size() != 1)
+      Fail("the display base was not given %ux%u", width, height);
     CheckNewDisplay(host_.displays.Get(*id), observed_);
     SelectFocusAsTarget();  // opening a display points the target at the focus
   }
@@ -246,7 +261,8 @@ void Session::AnswerInputBox(std::string_view bytes) {
   // The callback reads the text up to its first NUL.
   const std::string text(bytes.substr(0, bytes.find('\0')));
   const bool expectAccepted = SelectTarget(text);
-  if (accepted != expectAccepted) Fail("the input callback answered %d for a text of %zu bytes", *accepted, text.size());
+  if (accepted != expectAccepted)
+    Fail("the input callback answered %d for a text of %zu bytes", *accepted, text.size());
   End();
 }
 
@@ -282,7 +298,8 @@ void Session::Unload() {
   Begin();
   if (!host_.UnloadModule()) Fail("the module binary stayed in the process after unloading");
   const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
-  if (unregistered != (expected_.holdsBuffers ? 1u : 0u)) Fail("unloading unregistered %zu modes", unregistered);
+  if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
+    Fail("unloading unregistered %zu modes", unregistered);
   expected_ = Expected{};
   observed_ = Observed{};
   End();
@@ -299,7 +316,8 @@ void Session::Load() {
   expected_.loaded = true;
   expected_.holdsBuffers = !AnyRequestFailed(before, after);
   expected_.liveAtStart = expected_.holdsBuffers ? allocations::LiveNothrow() : 0;
-  if (expected_.holdsBuffers && expected_.liveAtStart == 0) Fail("the module started without buffers");
+  if (expected_.holdsBuffers && expected_.liveAtStart == 0)
+    Fail("the module started without buffers");
   End();
 }
 
@@ -308,7 +326,8 @@ void Session::CallExitModuleAgain() {
   Begin();
   host_.Module().exitModule(static_cast<HINSTANCE>(host_.Loader().Handle()));
   const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
-  if (unregistered != (expected_.holdsBuffers ? 1u : 0u)) Fail("ExitModule unregistered %zu modes", unregistered);
+  if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
+    Fail("ExitModule unregistered %zu modes", unregistered);
   expected_.holdsBuffers = false;
   observed_.buffers = {};  // released: the host must not read them any more, and neither may we
   End();

@@ -64,11 +64,13 @@ TEST_P(AllocationWalk, EveryAllocationFailingInTurnIsHarmless) {
   const bool persistent = GetParam();
   int failAt = 1;
   for (;; ++failAt) {
-    SCOPED_TRACE("allocation " + std::to_string(failAt) + (persistent ? " onward" : " once") + " fails");
+    SCOPED_TRACE("allocation " + std::to_string(failAt) + (persistent ? " onward" : " once") +
+                 " fails");
     const int asked = RunSession(failAt, persistent);
     if (HasFatalFailure() || asked < failAt) break;  // this run saw no failure: the walk is done
   }
-  EXPECT_GT(failAt, kAllocationsOfASession) << "the walk met fewer allocations than a session makes";
+  EXPECT_GT(failAt, kAllocationsOfASession)
+      << "the walk met fewer allocations than a session makes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, AllocationWalk, ::testing::Values(false, true),

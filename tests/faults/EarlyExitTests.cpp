@@ -20,7 +20,8 @@ TEST_F(EarlyExit, DisplaysOpenAcrossExitModuleStayHarmless) {
   EXPECT_TRUE(host.displays.Modes().empty());
 
   // Every command still answers; the clear command finds no buffers to clear.
-  for (int button = 0; button < 5; ++button) EXPECT_TRUE(Press(display, button)) << "button " << button;
+  for (int button = 0; button < 5; ++button)
+    EXPECT_TRUE(Press(display, button)) << "button " << button;
   EXPECT_EQ(host.inputBox.Answer("Buran"), true);
   const simhost::Canvas& canvas = Paint(display);
   EXPECT_EQ(canvas.title, "Atmosphere: Earth     PAUSED");

@@ -41,9 +41,9 @@ TEST(LoadCycles, TenThousandLoadsAndUnloadsKeepMemoryFlat) {
   const MemoryUse before = MeasureMemory();
   for (int i = 0; i < kCycles; ++i) ASSERT_NO_FATAL_FAILURE(OneCycle(host));
   const MemoryUse after = MeasureMemory();
-  std::printf("heap %zu -> %zu bytes, resident %zu -> %zu KiB, mappings %zu -> %zu\n", before.heapBytes,
-              after.heapBytes, before.residentBytes / 1024, after.residentBytes / 1024, before.mappings,
-              after.mappings);
+  std::printf("heap %zu -> %zu bytes, resident %zu -> %zu KiB, mappings %zu -> %zu\n",
+              before.heapBytes, after.heapBytes, before.residentBytes / 1024,
+              after.residentBytes / 1024, before.mappings, after.mappings);
 
   EXPECT_LE(after.heapBytes, before.heapBytes + kHeapSlack);
   EXPECT_LE(after.mappings, before.mappings) << "the binary's mappings stay behind after unloading";

@@ -7,11 +7,11 @@
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
-#  define CORVANE_STRESS_ASAN 1
+#define CORVANE_STRESS_ASAN 1
 #elif defined(__has_feature)
-#  if __has_feature(address_sanitizer)
-#    define CORVANE_STRESS_ASAN 1
-#  endif
+#if __has_feature(address_sanitizer)
+#define CORVANE_STRESS_ASAN 1
+#endif
 #endif
 
 #if defined(CORVANE_STRESS_ASAN)
