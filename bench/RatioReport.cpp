@@ -1,8 +1,14 @@
 #include "RatioReport.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace corvane_bench {
+
+// In colour on a terminal only, so that a saved table reads as plain text.
+RatioReport::RatioReport()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
 void RatioReport::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);

@@ -19,6 +19,7 @@ struct Comparison {
 
 class RatioReport : public benchmark::ConsoleReporter {
  public:
+  RatioReport();
   void ReportRuns(const std::vector<Run>& runs) override;
   // Prints the table; returns false when a result is missing.
   bool PrintRatios(const std::vector<Comparison>& comparisons) const;
