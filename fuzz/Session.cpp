@@ -124,7 +124,7 @@ void Session::Timestep(double simulationTime) {
   End();
 }
 
-void Session::Command(int id, std::uint32_t key) {
+void Session::ExpectCommand(int id, std::uint32_t key) {
   Expected& e = expected_;
   switch (key) {
     case 19:
@@ -163,7 +163,7 @@ void Session::Key(std::size_t display, std::uint32_t key) {
   Begin();
   const bool used = host_.displays.Get(*id).object->ConsumeKeyBuffered(key);
   if (used != IsCommandKey(key)) Fail("key %u answered %d", key, used);
-  Command(*id, key);
+  ExpectCommand(*id, key);
   End();
 }
 
@@ -174,7 +174,7 @@ void Session::Button(std::size_t display, int button, int event) {
   const bool used = host_.displays.Get(*id).object->ConsumeButton(button, event);
   const bool expectUsed = (event & 1) != 0 && button >= 0 && button < 5;
   if (used != expectUsed) Fail("button %d with event %d answered %d", button, event, used);
-  if (expectUsed) Command(*id, kCommands[button].key);
+  if (expectUsed) ExpectCommand(*id, kCommands[button].key);
   End();
 }
 

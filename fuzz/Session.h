@@ -63,7 +63,8 @@ class Session {
   OBJHANDLE ExpectedTarget() const;
   void SelectFocusAsTarget();
   bool SelectTarget(const std::string& text);
-  void Command(int displayId, std::uint32_t key);
+  // Folds a command given on display `displayId` into the expected state; checks the target box.
+  void ExpectCommand(int displayId, std::uint32_t key);
   // Whether any of the nothrow requests numbered (from, to] was made to fail.
   bool AnyRequestFailed(int from, int to) const;
 };
