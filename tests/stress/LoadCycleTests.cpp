@@ -17,6 +17,9 @@ constexpr int kWarmUpCycles = 200;  // the loader and the allocators settle in t
 constexpr int kCycles = 10'000;
 constexpr std::size_t kHeapSlack = 16 * 1024;
 constexpr std::size_t kResidentSlack = 2 * 1024 * 1024;
+// The allocators may split or add a region now and then; a binary left behind per cycle would
+// add thousands.
+constexpr std::size_t kMappingSlack = 16;
 
 void OneCycle(simhost::Host& host) {
   std::string error;
@@ -46,7 +49,8 @@ TEST(LoadCycles, TenThousandLoadsAndUnloadsKeepMemoryFlat) {
               after.residentBytes / 1024, before.mappings, after.mappings);
 
   EXPECT_LE(after.heapBytes, before.heapBytes + kHeapSlack);
-  EXPECT_LE(after.mappings, before.mappings) << "the binary's mappings stay behind after unloading";
+  EXPECT_EQ(MappingsOf(CORVANE_MODULE_PATH), 0u) << "the binary stays mapped after unloading";
+  EXPECT_LE(after.mappings, before.mappings + kMappingSlack);
   if (ResidentSizeIsMeaningful()) {
     EXPECT_LE(after.residentBytes, before.residentBytes + kResidentSlack);
   }

@@ -39,16 +39,21 @@ std::size_t ResidentBytes() {
   return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-std::size_t Mappings() {
+// Lines of /proc/self/maps that contain `text` (all of them for the empty text).
+std::size_t MapLinesWith(std::string_view text) {
   std::ifstream maps("/proc/self/maps");
   std::size_t lines = 0;
-  for (std::string line; std::getline(maps, line);) ++lines;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find(text) != std::string::npos) ++lines;
+  }
   return lines;
 }
 
 }  // namespace
 
-MemoryUse MeasureMemory() { return {HeapBytes(), ResidentBytes(), Mappings()}; }
+MemoryUse MeasureMemory() { return {HeapBytes(), ResidentBytes(), MapLinesWith("")}; }
+
+std::size_t MappingsOf(std::string_view path) { return MapLinesWith(path); }
 
 bool ResidentSizeIsMeaningful() {
 #if defined(CORVANE_STRESS_ASAN)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace corvane_stress {
 
@@ -12,6 +13,9 @@ struct MemoryUse {
 };
 
 MemoryUse MeasureMemory();
+
+// Regions of the address space mapped from the file at `path`.
+std::size_t MappingsOf(std::string_view path);
 
 // With AddressSanitizer, freed memory waits in a quarantine that grows to a fixed size, so the
 // resident set grows however flat the program's use is; only the allocator's count is meaningful.
