@@ -2,10 +2,11 @@
 #include "../core/EntryPoints.h"
 #include "../core/ModuleState.h"
 
-void opcTimestep(double simulationTime, double, double) {
+namespace {
+
+// Kept out of line so that the idle path, taken on almost every frame, is the comparison alone.
+[[gnu::noinline]] void RecordDueSample() {
   ModuleState& s = moduleState;
-  // Also false when either side is NaN.
-  if (!(s.nextSampleTime <= simulationTime)) return;
   if (!BuffersHeld()) return;  // the module failed to start: nothing to write into
 
   OBJHANDLE target = ResolveTarget();
@@ -23,4 +24,12 @@ void opcTimestep(double simulationTime, double, double) {
 
   s.nextSampleTime += kSampleInterval;
   s.sampleIndex = (s.sampleIndex + 1) % kRingSize;
+}
+
+}  // namespace
+
+void opcTimestep(double simulationTime, double, double) {
+  // Also false when either side is NaN.
+  if (!(moduleState.nextSampleTime <= simulationTime)) return;
+  RecordDueSample();
 }
