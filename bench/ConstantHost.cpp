@@ -35,8 +35,8 @@ double VESSEL::GetAtmDensity() const { return 0.41351; }
 
 void InitLib(HINSTANCE) {}
 int Date2Int(const char*) { return 60425; }
-int oapiRegisterMFDMode(MFDMODESPEC& spec) {
-  handler = spec.msgproc;
+int oapiRegisterMFDMode(MFDMODESPEC& mode) {
+  handler = mode.msgproc;
   return 1;
 }
 bool oapiUnregisterMFDMode(int) {

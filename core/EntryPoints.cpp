@@ -18,8 +18,8 @@ int moduleVersion;    // 0 until the host has given a version
 
 void InitModule(HINSTANCE) {
   if (!ResetState()) return;  // no buffers: register nothing that would use them
-  MFDMODESPEC spec{kModeName, OAPI_KEY_M, ModeMessageProc};
-  moduleState.modeId = oapiRegisterMFDMode(spec);
+  MFDMODESPEC mode{kModeName, OAPI_KEY_M, ModeMessageProc};
+  moduleState.modeId = oapiRegisterMFDMode(mode);
 }
 
 void ExitModule(HINSTANCE) {

@@ -7,7 +7,7 @@
 namespace {
 
 // Graph g = 3 * axesReversed + quantity (0 temperature, 1 pressure, 2 density).
-struct GraphSpec {
+struct GraphRow {
   float* ModuleState::*x;
   float* ModuleState::*y;
   const char* xTitle;
@@ -19,7 +19,7 @@ constexpr const char* kTemperatureTitle = "Temp: K";
 constexpr const char* kPressureTitle = "Pres: N/m2";
 constexpr const char* kDensityTitle = "Dens: kg/m3";
 
-const GraphSpec kGraphs[] = {
+const GraphRow kGraphs[] = {
     {&ModuleState::altitudeBuf, &ModuleState::temperatureBuf, kAltitudeTitle, kTemperatureTitle},
     {&ModuleState::altitudeBuf, &ModuleState::pressureBuf, kAltitudeTitle, kPressureTitle},
     {&ModuleState::altitudeBuf, &ModuleState::densityBuf, kAltitudeTitle, kDensityTitle},
@@ -37,11 +37,11 @@ CorvaneMFD::CorvaneMFD(std::uint32_t width, std::uint32_t height, VESSEL* vessel
   SelectTarget("");
   RefreshBodyName(vessel);
   ModuleState& s = moduleState;
-  for (const GraphSpec& spec : kGraphs) {
+  for (const GraphRow& row : kGraphs) {
     int g = AddGraph();
-    SetAxisTitle(g, 0, spec.xTitle);
-    SetAxisTitle(g, 1, spec.yTitle);
-    AddPlot(g, s.*spec.x, s.*spec.y, kRingSize, kPlotColour, &s.sampleIndex);
+    SetAxisTitle(g, 0, row.xTitle);
+    SetAxisTitle(g, 1, row.yTitle);
+    AddPlot(g, s.*row.x, s.*row.y, kRingSize, kPlotColour, &s.sampleIndex);
   }
 }
 

@@ -101,14 +101,14 @@ void CheckAfterEvent(simhost::Host& host, const Expected& expected, const Observ
 
 namespace {
 
-struct GraphSpec {
+struct GraphRow {
   Quantity x;
   Quantity y;
   const char* xTitle;
   const char* yTitle;
 };
 
-constexpr GraphSpec kGraphs[] = {
+constexpr GraphRow kGraphs[] = {
     {kAltitude, kTemperature, "Altitude: km", "Temp: K"},
     {kAltitude, kPressure, "Altitude: km", "Pres: N/m2"},
     {kAltitude, kDensity, "Altitude: km", "Dens: kg/m3"},
@@ -136,16 +136,16 @@ void CheckNewDisplay(const HostDisplay& display, Observed& observed) {
   }
   for (std::size_t g = 0; g < graphs.size(); ++g) {
     const simhost::GraphRecord& graph = graphs[g];
-    const GraphSpec& spec = kGraphs[g];
+    const GraphRow& row = kGraphs[g];
     if (graph.plots.size() != 1) Fail("graph %zu has %zu plots", g, graph.plots.size());
     const simhost::PlotRecord& plot = graph.plots[0];
-    if (plot.x != observed.buffers[spec.x] || plot.y != observed.buffers[spec.y] ||
+    if (plot.x != observed.buffers[row.x] || plot.y != observed.buffers[row.y] ||
         plot.ringStart != observed.ringStart) {
       Fail("graph %zu of a new display points elsewhere than the buffers seen in this load", g);
     }
     if (plot.count != kRingSize || plot.colour != 1)
       Fail("graph %zu: %d points in colour %d", g, plot.count, plot.colour);
-    if (graph.axisTitle[0] != spec.xTitle || graph.axisTitle[1] != spec.yTitle) {
+    if (graph.axisTitle[0] != row.xTitle || graph.axisTitle[1] != row.yTitle) {
       Fail("graph %zu has axis titles \"%s\", \"%s\"", g, graph.axisTitle[0].c_str(),
            graph.axisTitle[1].c_str());
     }

@@ -77,8 +77,8 @@ HOST_API void InitLib(HINSTANCE module);
 // The host's version number for a date text "Mmm dd yyyy".
 HOST_API int Date2Int(const char* date);
 
-// Registers a display mode; returns its id. The host copies what it needs from `spec`.
-HOST_API int oapiRegisterMFDMode(MFDMODESPEC& spec);
+// Registers a display mode; returns its id. The host copies what it needs from `mode`.
+HOST_API int oapiRegisterMFDMode(MFDMODESPEC& mode);
 HOST_API bool oapiUnregisterMFDMode(int modeId);
 
 HOST_API OBJHANDLE oapiGetFocusObject();

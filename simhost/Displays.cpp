@@ -6,12 +6,12 @@
 
 namespace simhost {
 
-int Displays::Register(const MFDMODESPEC& spec) {
+int Displays::Register(const MFDMODESPEC& request) {
   RegisteredMode mode;
   mode.id = nextModeId_++;
-  mode.name = spec.name != nullptr ? spec.name : "";
-  mode.key = spec.key;
-  mode.handler = spec.msgproc;
+  mode.name = request.name != nullptr ? request.name : "";
+  mode.key = request.key;
+  mode.handler = request.msgproc;
   modes_.push_back(mode);
   return mode.id;
 }

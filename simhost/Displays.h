@@ -60,7 +60,7 @@ namespace simhost {
 class Displays {
  public:
   // Display modes.
-  int Register(const MFDMODESPEC& spec);
+  int Register(const MFDMODESPEC& request);
   bool Unregister(int id);
   const RegisteredMode* FindMode(std::string_view name) const;
   const std::vector<RegisteredMode>& Modes() const { return modes_; }

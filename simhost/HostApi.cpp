@@ -87,11 +87,11 @@ int Date2Int(const char* date) {
   return version;
 }
 
-int oapiRegisterMFDMode(MFDMODESPEC& spec) {
-  const int id = Host::Get().displays.Register(spec);
+int oapiRegisterMFDMode(MFDMODESPEC& mode) {
+  const int id = Host::Get().displays.Register(mode);
   if (Logging()) {
-    Log("oapiRegisterMFDMode(" + Quote(spec.name) + ", " + std::to_string(spec.key) + ", " +
-        Hex(reinterpret_cast<const void*>(spec.msgproc)) + ") -> " + std::to_string(id));
+    Log("oapiRegisterMFDMode(" + Quote(mode.name) + ", " + std::to_string(mode.key) + ", " +
+        Hex(reinterpret_cast<const void*>(mode.msgproc)) + ") -> " + std::to_string(id));
   }
   return id;
 }
