@@ -1,7 +1,6 @@
 // Loading, registration, version and unloading, seen from the host.
-#include <dlfcn.h>
-
 #include "support/Allocations.h"
+#include "support/ModuleBinary.h"
 #include "support/ModuleFixture.h"
 
 namespace corvane_test {
@@ -13,6 +12,7 @@ using ::testing::StartsWith;
 using EntryPoints = ModuleTest;
 
 TEST_F(EntryPoints, LoadHandsItsOwnInstanceToTheHostAndFindsItsExitHook) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the own-export lookup");
   Load();
   ASSERT_TRUE(host.initLibInstance.has_value());
   EXPECT_EQ(static_cast<void*>(*host.initLibInstance), host.Loader().Handle());
@@ -39,6 +39,7 @@ void JournalBufferRelease(void* p) {
 }
 
 TEST_F(EntryPoints, UnloadUnregistersTheModeThenReleasesTheBuffersInOrder) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the buffer releases");
   MakeDefaultWorld();
   Load();
   const int modeId = host.displays.Modes().front().id;
@@ -71,6 +72,7 @@ namespace {
 class ExitHookLookup : public ModuleTest, public ::testing::WithParamInterface<ExitLookup> {};
 
 TEST_P(ExitHookLookup, FallsBackToOpcDllExitAndDoesNothingWithoutEither) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the own-export lookup");
   const ExitLookup& c = GetParam();
   for (const std::string& name : c.hidden) host.hiddenExports.insert(name);
   for (const auto& [from, to] : c.aliases) host.exportAliases[from] = to;
@@ -162,9 +164,7 @@ TEST_F(EntryPoints, ModuleVersionOfZeroIsAskedForAgain) {
 TEST_F(EntryPoints, UnloadLeavesTheBinaryOutOfTheProcess) {
   Load();
   Unload();
-  void* still = dlopen(CORVANE_MODULE_PATH, RTLD_LAZY | RTLD_NOLOAD);
-  EXPECT_EQ(still, nullptr);
-  if (still != nullptr) dlclose(still);
+  EXPECT_FALSE(ModuleBinaryInProcess(ModuleBinaryPath()));
 }
 
 }  // namespace
