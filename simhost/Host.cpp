@@ -26,8 +26,10 @@ void Host::Timestep(double simulationTime, double step) {
 }
 
 std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, OBJHANDLE vessel) {
+  // A cockpit display always belongs to a vessel: without one there is nothing to open.
   SimObject* owner = world.LiveVessel(vessel != nullptr ? vessel : world.Focus());
-  return displays.Open("Corvane", width, height, owner != nullptr ? owner->vessel.get() : nullptr);
+  if (owner == nullptr) return std::nullopt;
+  return displays.Open("Corvane", width, height, owner->vessel.get());
 }
 
 void Host::Reset() {

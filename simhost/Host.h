@@ -47,6 +47,7 @@ class Host {
   void Timestep(double simulationTime, double step = 0.0);
 
   // Opens a display in the module's "Corvane" mode, belonging to `vessel` (the focus when null).
+  // Nothing opens without a live vessel to belong to, or when the module gives no display object.
   std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
 

@@ -116,7 +116,7 @@ TEST_F(DisplayObject, GraphsAreSetUpInOrderAxisXBeforeY) {
 
 TEST_F(DisplayObject, TwoDisplaysShareModeAxesPauseAndTarget) {
   MakeDefaultWorld();
-  world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  AddBuran();
   Load();
   const int first = Open();
   Key(first, OAPI_KEY_T);

@@ -76,11 +76,23 @@ TEST_P(ExitHookLookup, FallsBackToOpcDllExitAndDoesNothingWithoutEither) {
   const ExitLookup& c = GetParam();
   for (const std::string& name : c.hidden) host.hiddenExports.insert(name);
   for (const auto& [from, to] : c.aliases) host.exportAliases[from] = to;
+  MakeDefaultWorld();
   Load();
   EXPECT_EQ(host.journal.Matching("GetProcAddress"), c.lookups);
+  const int display = Open();
+  std::vector<const float*> held;
+  for (Quantity q : {Quantity::Altitude, Quantity::Temperature, Quantity::Pressure, Quantity::Density}) {
+    held.push_back(Buffer(display, q).data());
+  }
   host.journal.Clear();
+  allocations::Reset();
   Unload();
   EXPECT_EQ(host.journal.Matching("oapiUnregisterMFDMode").size(), c.unloadUnregisters ? 1u : 0u);
+  EXPECT_EQ(allocations::LiveNothrow(), c.unloadUnregisters ? 0 : 4);
+  // Without an exit hook nothing releases the buffers; give them back so later checks start clean.
+  if (!c.unloadUnregisters) {
+    for (const float* buffer : held) delete[] buffer;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -180,7 +180,7 @@ TEST_F(Recorder, RingOf200WrapsAndOverwritesTheOldestEntry) {
 
 TEST_F(Recorder, TargetThatNamesNoVesselRecordsNothing) {
   MakeDefaultWorld();
-  const OBJHANDLE buran = world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  const OBJHANDLE buran = AddBuran();
   Load();
   const int display = Open();  // the target becomes "Shuttle" by name
   world.Remove(shuttle);
@@ -203,7 +203,7 @@ TEST_F(Recorder, RecordsInsideAnAtmosphereEvenWithoutASurfaceReference) {
 
 TEST_F(Recorder, RecordsBeforeAnyDisplayFollowingTheFocus) {
   MakeDefaultWorld();
-  const OBJHANDLE buran = world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  const OBJHANDLE buran = AddBuran();
   Load();
   Step(0.0);
   world.SetFocus(buran);

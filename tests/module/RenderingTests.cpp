@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Rendering, TargetThatNoLongerExistsDrawsNothingAndRefreshesNothing) {
   MakeDefaultWorld();
-  world.SetFocus(world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093)));
+  world.SetFocus(AddBuran());
   world.SetFocus(shuttle);
   Load();
   const int display = Open();

@@ -19,7 +19,7 @@ class TypedTarget : public ModuleTest, public ::testing::WithParamInterface<Type
   void SetUp() override {
     ModuleTest::SetUp();
     MakeDefaultWorld();
-    world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+    AddBuran();
     world.AddVessel(" Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
     world.AddVessel(kLongName, InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
     world.AddVessel(std::string(kLongName) + "X", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
@@ -55,7 +55,7 @@ using TargetSelection = ModuleTest;
 
 TEST_F(TargetSelection, EmptyTextStaysWithTheFocusVesselAfterTheFocusMoves) {
   MakeDefaultWorld();
-  const OBJHANDLE buran = world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  const OBJHANDLE buran = AddBuran();
   Load();
   const int display = Open();
   world.SetFocus(buran);
@@ -85,7 +85,7 @@ TEST_F(TargetSelection, EmptyTextRefreshesTheBodyFromTheFocus) {
 
 TEST_F(TargetSelection, TypedNameIsNotRefreshedUntilTheNextPaint) {
   MakeDefaultWorld();
-  world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  AddBuran();
   Load();
   const int display = Open();
   Key(display, OAPI_KEY_T);
@@ -97,7 +97,7 @@ TEST_F(TargetSelection, TypedNameIsNotRefreshedUntilTheNextPaint) {
 
 TEST_F(TargetSelection, NewTargetSamplesContinueInTheSameRing) {
   MakeDefaultWorld();
-  world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  AddBuran();
   Load();
   const int display = Open();
   for (int n = 0; n < 50; ++n) Step(5.0 * n);
@@ -112,7 +112,7 @@ TEST_F(TargetSelection, NewTargetSamplesContinueInTheSameRing) {
 
 TEST_F(TargetSelection, InputBoxAnsweredAfterItsDisplayClosedStillSelects) {
   MakeDefaultWorld();
-  world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  AddBuran();
   Load();
   const int display = Open();
   Key(display, OAPI_KEY_T);
@@ -125,7 +125,7 @@ TEST_F(TargetSelection, InputBoxAnsweredAfterItsDisplayClosedStillSelects) {
 
 TEST_F(TargetSelection, CancelledBoxChangesNothing) {
   MakeDefaultWorld();
-  world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  AddBuran();
   Load();
   const int display = Open();
   Key(display, OAPI_KEY_T);

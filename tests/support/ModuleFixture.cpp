@@ -32,6 +32,10 @@ void ModuleTest::MakeDefaultWorld() {
   world.SetFocus(shuttle);
 }
 
+OBJHANDLE ModuleTest::AddBuran() {
+  return world.AddVessel("Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+}
+
 std::vector<double> ModuleTest::StepAndListSamples(double from, double to, double step) {
   std::vector<double> sampled;
   const int steps = static_cast<int>((to - from) / step + 0.5);

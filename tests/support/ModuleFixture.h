@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCases.h"
 #include "simhost/Host.h"
 
 // Marks a case that watches the module through system calls only the stand-in host provides on
@@ -36,20 +37,8 @@ simhost::Ambient InVacuum(OBJHANDLE body, double altitude);
 // The quantities recorded, in the module's buffer order.
 enum class Quantity { Altitude, Temperature, Pressure, Density };
 
-// Names the cases of a parameterised test after their `name` member.
-struct CaseName {
-  template <typename Param>
-  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
-    return info.param.name;
-  }
-};
-
-// Prints such a case by its name, in failure messages and test listings.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using test_support::CaseName;
+using test_support::PrintTo;
 
 class ModuleTest : public ::testing::Test {
  protected:
@@ -67,6 +56,8 @@ class ModuleTest : public ::testing::Test {
   OBJHANDLE earth = nullptr;
   OBJHANDLE shuttle = nullptr;
   void MakeDefaultWorld();
+  // A second vessel of the default world, "Buran", at 3 km over Earth.
+  OBJHANDLE AddBuran();
 
   void Step(double simulationTime) { host.Timestep(simulationTime); }
   // Steps from `from` to `to` inclusive, `step` apart; returns the times at which a sample was
