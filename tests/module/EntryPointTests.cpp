@@ -2,6 +2,7 @@
 #include "support/Allocations.h"
 #include "support/ModuleBinary.h"
 #include "support/ModuleFixture.h"
+#include "support/ModuleReleases.h"
 
 namespace corvane_test {
 namespace {
@@ -39,7 +40,6 @@ void JournalBufferRelease(void* p) {
 }
 
 TEST_F(EntryPoints, UnloadUnregistersTheModeThenReleasesTheBuffersInOrder) {
-  NEEDS_STAND_IN_SYSTEM_CALLS("the buffer releases");
   MakeDefaultWorld();
   Load();
   const int modeId = host.displays.Modes().front().id;
@@ -48,9 +48,9 @@ TEST_F(EntryPoints, UnloadUnregistersTheModeThenReleasesTheBuffersInOrder) {
              Buffer(display, Quantity::Pressure).data(), Buffer(display, Quantity::Density).data()};
   host.displays.Close(display);
   host.journal.Clear();
-  allocations::ObserveReleases(JournalBufferRelease);
+  ObserveModuleReleases(host, JournalBufferRelease);
   Unload();
-  allocations::ObserveReleases(nullptr);
+  ObserveModuleReleases(host, nullptr);
   EXPECT_THAT(host.journal.Lines(),
               ElementsAre("oapiUnregisterMFDMode(" + std::to_string(modeId) + ") -> true",
                           "release buffer 0", "release buffer 1", "release buffer 2",
