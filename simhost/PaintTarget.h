@@ -6,7 +6,7 @@
 #include "Canvas.h"
 
 #if defined(_WIN32)
-#  include "windows/GdiSurface.h"
+#include "windows/GdiSurface.h"
 #endif
 
 namespace simhost {

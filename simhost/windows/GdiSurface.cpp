@@ -13,7 +13,8 @@ constexpr int kFontHeight = 14;  // pixels, cell height
 constexpr const char* kFontFace = "Courier New";
 
 [[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error("GDI: " + what + " (Windows error " + std::to_string(GetLastError()) + ")");
+  throw std::runtime_error("GDI: " + what + " (Windows error " + std::to_string(GetLastError()) +
+                           ")");
 }
 
 }  // namespace

@@ -37,11 +37,12 @@ TEST_P(ExitHookBuilds, UnloadCallsExitModuleElseOpcDllExitElseNothing) {
   EXPECT_EQ(GetModuleHandleA(path.c_str()), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExitHookBuilds,
-                         ::testing::Values(ExitHookBuild{"ExitModule", "", true, false, true},
-                                           ExitHookBuild{"OpcDllExitOnly", "variants\\opcDLLExit", false, true, true},
-                                           ExitHookBuild{"Neither", "variants\\no-exit-hook", false, false, false}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitHookBuilds,
+    ::testing::Values(ExitHookBuild{"ExitModule", "", true, false, true},
+                      ExitHookBuild{"OpcDllExitOnly", "variants\\opcDLLExit", false, true, true},
+                      ExitHookBuild{"Neither", "variants\\no-exit-hook", false, false, false}),
+    CaseName());
 
 }  // namespace
 }  // namespace corvane_test

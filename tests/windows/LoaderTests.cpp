@@ -22,8 +22,9 @@ TEST_F(WindowsLoader, ProcessAttachHandsTheModuleInstanceToInitLibBeforeInitModu
   ASSERT_TRUE(host.initLibInstance.has_value());
   EXPECT_EQ(*host.initLibInstance, GetModuleHandleA(ModuleBinaryPath().c_str()));
   EXPECT_EQ(*host.initLibInstance, LoadedModule(host));
-  EXPECT_THAT(host.journal.Lines(),
-              ElementsAre(StartsWith("InitLib(0x"), StartsWith("oapiRegisterMFDMode(\"Corvane\", 50, ")));
+  EXPECT_THAT(
+      host.journal.Lines(),
+      ElementsAre(StartsWith("InitLib(0x"), StartsWith("oapiRegisterMFDMode(\"Corvane\", 50, ")));
 }
 
 TEST_F(WindowsLoader, EveryLoadAndUnloadCycleAttachesRegistersUnregistersAndLeaves) {

@@ -8,6 +8,8 @@ namespace corvane_test {
 
 std::string ModuleBinaryPath() { return PluginPath(HostFolder()); }
 
-bool ModuleBinaryInProcess(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
+bool ModuleBinaryInProcess(const std::string& path) {
+  return GetModuleHandleA(path.c_str()) != nullptr;
+}
 
 }  // namespace corvane_test

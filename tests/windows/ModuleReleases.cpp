@@ -24,7 +24,8 @@ void ObserveModuleReleases(simhost::Host& host, void (*newObserver)(void* releas
   observer = newObserver;
   const auto module = static_cast<HMODULE>(host.Loader().Handle());
   if (module == nullptr) return;  // nothing loaded, nothing to watch
-  void* previous = RebindImport(module, "msvcrt.dll", "free", reinterpret_cast<void*>(&ObservedFree));
+  void* previous =
+      RebindImport(module, "msvcrt.dll", "free", reinterpret_cast<void*>(&ObservedFree));
   if (previous == nullptr) {
     ADD_FAILURE() << "the module does not import free from msvcrt.dll";
   } else if (previous != reinterpret_cast<void*>(&ObservedFree)) {

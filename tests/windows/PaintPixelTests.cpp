@@ -64,8 +64,10 @@ Picture Draw(std::uint32_t width, std::uint32_t height, const std::vector<TextLi
   for (const TextLine& line : lines) {
     // Text cut off at the display's edge could differ there unseen.
     SIZE extent{};
-    GetTextExtentPoint32A(surface.Dc(), line.text.c_str(), static_cast<int>(line.text.size()), &extent);
-    if (line.x + extent.cx > static_cast<LONG>(width)) ADD_FAILURE() << "\"" << line.text << "\" runs off the display";
+    GetTextExtentPoint32A(surface.Dc(), line.text.c_str(), static_cast<int>(line.text.size()),
+                          &extent);
+    if (line.x + extent.cx > static_cast<LONG>(width))
+      ADD_FAILURE() << "\"" << line.text << "\" runs off the display";
     SetTextColor(surface.Dc(), line.colour);
     TextOutA(surface.Dc(), line.x, line.y, line.text.c_str(), static_cast<int>(line.text.size()));
   }
@@ -79,7 +81,9 @@ std::uint32_t PixelOf(COLORREF colour) {
 
 // Empty when the pictures are the same; otherwise how many pixels differ and where the first is.
 std::string Difference(const Picture& got, const Picture& want, std::uint32_t width) {
-  if (got.size() != want.size()) return "sizes differ: " + std::to_string(got.size()) + " pixels, not " + std::to_string(want.size());
+  if (got.size() != want.size())
+    return "sizes differ: " + std::to_string(got.size()) + " pixels, not " +
+           std::to_string(want.size());
   std::size_t count = 0;
   std::size_t first = 0;
   for (std::size_t i = 0; i < got.size(); ++i) {
@@ -88,8 +92,8 @@ std::string Difference(const Picture& got, const Picture& want, std::uint32_t wi
   if (count == 0) return "";
   char pixels[64];
   std::snprintf(pixels, sizeof pixels, "%06x, not %06x", got[first], want[first]);
-  return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % width) + ", " +
-         std::to_string(first / width) + "): " + pixels;
+  return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % width) +
+         ", " + std::to_string(first / width) + "): " + pixels;
 }
 
 std::set<std::uint32_t> LitColours(const Picture& picture) {
@@ -116,9 +120,11 @@ class PixelTest : public ModuleTest {
   }
 };
 
+// clang-format off
 const PaintCase kPressureExponentFive{
     "ReadoutWithPressureExponentFive", 256, 256, {nullptr, nullptr, 250.0, 286.5, 102000.0, 1.1952}, true, true, 0,
     Readout(" 0.2500", " 286.5", " 1.020e+005", " 1.195")};
+// clang-format on
 
 class PaintPixels : public PixelTest, public ::testing::WithParamInterface<PaintCase> {};
 
@@ -135,6 +141,7 @@ TEST_P(PaintPixels, TextStandsWhereAndInTheColourThatTheSameGdiCallsPutIt) {
   EXPECT_EQ(Difference(PaintCaseDisplay(c), expected, c.width), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaintPixels,
     ::testing::Values(
@@ -152,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaintCase{"AllThreeModeDrawsNoNotice", 256, 256, {nullptr, nullptr, 200000.0, 0.0, 0.0, 0.0},
                   false, true, 3, {}}),
     CaseName());
+// clang-format on
 
 class Deviations : public PixelTest, public ::testing::WithParamInterface<Deviation> {};
 
@@ -171,8 +179,10 @@ TEST_P(Deviations, AreSeenByTheComparison) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Deviations,
-    ::testing::Values(Deviation{"OnePixelRight", 0, 1, 0, 0, nullptr}, Deviation{"OnePixelLeft", 1, -1, 0, 0, nullptr},
-                      Deviation{"OnePixelDown", 2, 0, 1, 0, nullptr}, Deviation{"OnePixelUp", 3, 0, -1, 0, nullptr},
+    ::testing::Values(Deviation{"OnePixelRight", 0, 1, 0, 0, nullptr},
+                      Deviation{"OnePixelLeft", 1, -1, 0, 0, nullptr},
+                      Deviation{"OnePixelDown", 2, 0, 1, 0, nullptr},
+                      Deviation{"OnePixelUp", 3, 0, -1, 0, nullptr},
                       Deviation{"GreenOneStepDarker", 0, 0, 0, RGB(0, 254, 0), nullptr},
                       Deviation{"GreenWithATouchOfBlue", 3, 0, 0, RGB(0, 255, 1), nullptr},
                       Deviation{"ExponentOfTwoDigits", 2, 0, 0, 0, "Pressure (N/m2):   1.020e+05"}),
