@@ -5,6 +5,10 @@
 # from Orbiter.exe, which exports them all. The runtime support is linked in, so no MinGW DLL is
 # imported. The two test builds export the exit function as "opcDLLExit" or not at all.
 set -euo pipefail
+if [ $# -ne 5 ]; then
+  echo "usage: $0 OBJDUMP CorvaneMFD.dll Orbiter.exe OPCDLLEXIT-BUILD.dll NO-EXIT-HOOK-BUILD.dll" >&2
+  exit 2
+fi
 objdump=$1 module=$2 host=$3 opc_variant=$4 no_hook_variant=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
