@@ -1,0 +1,3 @@
+# The Debian packages corvane-sim builds and runs with: cairo for the pictures, DejaVu Sans Mono
+# for their text, nlohmann-json for scenarios and transcripts, CLI11 for the command line.
+SIM_PACKAGES=(pkg-config libcairo2-dev fonts-dejavu-core nlohmann-json3-dev libcli11-dev)

@@ -1,0 +1,113 @@
+// corvane-sim: flies a scenario with the Corvane module loaded into the stand-in host, and writes
+// a picture of every paint and a transcript of the run.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "../render/Text.h"
+#include "../scenario/ScenarioParser.h"
+#include "Flyer.h"
+#include "Progress.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using simhost::app::FlightError;
+using simhost::scenario::ScenarioError;
+
+constexpr int kBadInput = 2;  // the scenario, the module or an output path will not do
+constexpr int kFailed = 1;
+
+// The module binary built beside this program.
+std::string ModuleBesideProgram() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return (error ? fs::path("CorvaneMFD.so") : self.parent_path() / "CorvaneMFD.so").string();
+}
+
+int FlyFromCommandLine(int argc, char** argv) {
+  CLI::App cli{
+      "Flies a scenario with the Corvane display module loaded into a stand-in for the Orbiter "
+      "host: the module records the atmosphere around its target vessel every 5 s of simulation "
+      "time, and every paint the scenario asks for is written as a PNG of the display in its "
+      "cockpit panel, with a JSON Lines transcript of what was drawn and what the module "
+      "answered.\n"
+      "With no scenario it flies the built-in default: a vessel climbing from Earth's surface "
+      "above "
+      "the atmosphere and falling back over 1000 s, painted on the way and at the end in every "
+      "plot "
+      "mode and axis orientation.",
+      "corvane-sim"};
+  cli.footer(
+      "Exit status: 0 when the flight was flown; 2 for a scenario, module or output path that will "
+      "not do, with one message naming the file, the place and the fault, and nothing written.\n"
+      "Scenario files are described in docs/scenarios.md, the transcript in docs/transcript.md.");
+  std::string scenarioPath;
+  std::string outDir;
+  std::string transcriptPath;
+  std::string modulePath = ModuleBesideProgram();
+  cli.add_option("SCENARIO", scenarioPath,
+                 "Scenario file (JSON) to fly; the built-in default when left out")
+      ->type_name("SCENARIO.json");
+  cli.add_option("--out", outDir,
+                 "Folder for the pictures (made if missing); default out/<scenario name>")
+      ->type_name("DIR");
+  cli.add_option("--transcript", transcriptPath,
+                 "Transcript file (JSON Lines); default DIR/transcript.jsonl")
+      ->type_name("FILE");
+  cli.add_option("--module", modulePath,
+                 "Module binary to load; default the CorvaneMFD.so beside this program")
+      ->type_name("PATH")
+      ->capture_default_str();
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return cli.exit(error);  // --help
+    std::fprintf(stderr, "corvane-sim: %s (see --help)\n", error.what());
+    return kBadInput;
+  }
+
+  try {
+    const simhost::scenario::Scenario scenario =
+        scenarioPath.empty() ? simhost::scenario::DefaultScenario()
+                             : simhost::scenario::LoadScenarioFile(scenarioPath);
+    const std::string name =
+        scenarioPath.empty() ? "default" : fs::path(scenarioPath).stem().string();
+    simhost::app::FlightOptions options;
+    options.modulePath = modulePath;
+    options.pictureDir = outDir.empty() ? fs::path("out") / name : fs::path(outDir);
+    options.transcriptPath =
+        transcriptPath.empty() ? options.pictureDir / "transcript.jsonl" : fs::path(transcriptPath);
+    simhost::app::Progress progress(scenario.duration);
+    options.progress = [&progress](double t) { progress.Update(t); };
+    const simhost::app::FlightLog log = simhost::app::Fly(scenario, options);
+    progress.Finish();
+
+    std::printf("Flew %s: %zu picture%s in %s\n",
+                scenarioPath.empty() ? "the default scenario" : scenarioPath.c_str(),
+                log.pictures.size(), log.pictures.size() == 1 ? "" : "s",
+                fs::absolute(options.pictureDir).string().c_str());
+    for (const fs::path& picture : log.pictures)
+      std::printf("  %s\n", fs::absolute(picture).string().c_str());
+    std::printf("Transcript: %s\n", fs::absolute(log.transcript).string().c_str());
+    return 0;
+  } catch (const ScenarioError& error) {
+    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
+    return kBadInput;
+  } catch (const FlightError& error) {
+    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
+    return kBadInput;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "corvane-sim: the flight failed: %s\n", error.what());
+    return kFailed;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = FlyFromCommandLine(argc, argv);
+  simhost::render::ReleaseFontCaches();
+  return status;
+}

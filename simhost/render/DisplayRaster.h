@@ -1,0 +1,15 @@
+// A painted display as a picture: a raster of the display's size on the dark glass, with the
+// title line, the module's texts in their colours at their GDI positions, and the graphs in their
+// bands.
+#pragma once
+
+#include "Frame.h"
+#include "Surface.h"
+
+namespace simhost::render {
+
+Surface RenderDisplay(const Frame& frame);
+// Draws the display onto `cr` with its top-left corner at the origin.
+void PaintDisplay(cairo_t* cr, const Frame& frame);
+
+}  // namespace simhost::render

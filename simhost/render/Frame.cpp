@@ -1,0 +1,60 @@
+#include "Frame.h"
+
+namespace simhost::render {
+
+namespace {
+
+// Orbiter's displays have six buttons down each side: 0 to 5 on the left, 6 to 11 on the right.
+constexpr int kPanelButtons = 12;
+
+}  // namespace
+
+std::vector<std::pair<float, float>> RingOrder(const PlotRecord& plot) {
+  std::vector<std::pair<float, float>> points;
+  if (plot.x == nullptr || plot.y == nullptr || plot.count <= 0) return points;
+  const int n = plot.count;
+  const int start = plot.ringStart != nullptr ? ((*plot.ringStart % n) + n) % n : 0;
+  points.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int at = (start + i) % n;
+    points.emplace_back(plot.x[at], plot.y[at]);
+  }
+  return points;
+}
+
+Frame Capture(const HostDisplay& display) {
+  const Canvas& canvas = display.lastPaint;
+  Frame frame;
+  frame.width = display.width;
+  frame.height = display.height;
+  frame.title = canvas.title;
+  frame.texts = canvas.texts;
+  for (const PlotCall& call : canvas.plots) {
+    GraphFrame graph;
+    graph.graph = call.graph;
+    graph.top = call.top;
+    graph.bottom = call.bottom;
+    graph.title = call.title;
+    if (display.graphs != nullptr && call.graph >= 0 &&
+        static_cast<std::size_t>(call.graph) < display.graphs->graphs.size()) {
+      const GraphRecord& record = display.graphs->graphs[static_cast<std::size_t>(call.graph)];
+      for (int axis = 0; axis < 2; ++axis) {
+        graph.axisTitle[axis] = record.axisTitle[axis];
+        graph.autoRange[axis] = record.autoRangeSet[axis];
+      }
+      for (const PlotRecord& plot : record.plots)
+        graph.plots.push_back({plot.colour, RingOrder(plot)});
+    }
+    frame.graphs.push_back(std::move(graph));
+  }
+  if (display.object != nullptr) {
+    for (int bt = 0; bt < kPanelButtons; ++bt) {
+      const char* label = display.object->ButtonLabel(bt);
+      frame.buttonLabels.push_back(label != nullptr ? std::optional<std::string>(label)
+                                                    : std::nullopt);
+    }
+  }
+  return frame;
+}
+
+}  // namespace simhost::render

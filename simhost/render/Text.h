@@ -1,0 +1,40 @@
+// Text on a cairo context in DejaVu Sans Mono, placed by its top-left corner as GDI places it.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <string_view>
+
+#include "Theme.h"
+
+namespace simhost::render {
+
+constexpr const char* kMonospaceFamily = "DejaVu Sans Mono";
+
+void UseMonospace(cairo_t* cr, double pixels, bool bold = false);
+// The module's texts are 8-bit and cairo and JSON want UTF-8. Names from a scenario file arrive in
+// UTF-8 and are kept; any other byte above 127 (a name cut short in the middle of a character, or
+// 8-bit text of another origin) is taken as Latin-1. A NUL ends the text.
+std::string TextAsUtf8(std::string_view text);
+double TextWidth(cairo_t* cr, std::string_view text);
+// The height of one line in the current font: ascent plus descent.
+double LineHeight(cairo_t* cr);
+// Draws `text` with its top-left corner at (x, y).
+void DrawTextAt(cairo_t* cr, double x, double y, std::string_view text, Rgb colour);
+
+void SetColour(cairo_t* cr, Rgb colour);
+
+}  // namespace simhost::render
+
+namespace simhost::render {
+
+// The family the system's font configuration gives for kMonospaceFamily: kMonospaceFamily itself
+// when DejaVu Sans Mono is installed, some other face standing in for it when it is not.
+std::string ResolvedMonospaceFamily();
+
+// Lets go of the font caches that cairo and fontconfig keep for the whole process, so a leak
+// checker at exit sees only real leaks. Call once, after the last drawing.
+void ReleaseFontCaches();
+
+}  // namespace simhost::render

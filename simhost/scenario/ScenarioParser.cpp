@@ -1,0 +1,366 @@
+#include "ScenarioParser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string_view>
+
+#include "../atmosphere/Atmosphere.h"
+#include "JsonReader.h"
+
+namespace simhost::scenario {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::uint32_t kLargestDisplay = 4096;
+
+// The host's key codes for the letters: the PC keyboard's set-1 scan codes.
+constexpr std::uint32_t kLetterKeys[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
+};
+
+struct EventKindName {
+  EventKind kind;
+  const char* name;
+};
+constexpr EventKindName kEventKinds[] = {
+    {EventKind::Focus, "focus"},   {EventKind::Remove, "remove"}, {EventKind::Open, "open"},
+    {EventKind::Close, "close"},   {EventKind::Key, "key"},       {EventKind::Button, "button"},
+    {EventKind::Answer, "answer"}, {EventKind::Paint, "paint"},
+};
+
+// What exists at a point of the event list, to check each event against.
+struct WorldState {
+  std::set<std::string, std::less<>> vessels;  // live vessels
+  std::set<std::string, std::less<>> removed;
+  std::set<std::string, std::less<>> displays;  // open displays
+};
+
+class Parser {
+ public:
+  explicit Parser(const std::string& source) : read_(source) { scenario_.source = source; }
+
+  Scenario Parse(const json& root) {
+    read_.Object(root, "",
+                 {"description", "step", "duration", "bodies", "vessels", "focus", "events"});
+    if (read_.Has(root, "description")) read_.String(root, "", "description");
+    if (read_.Has(root, "step")) {
+      scenario_.step = read_.Number(root, "", "step");
+      if (!(scenario_.step > 0.0) || !std::isfinite(scenario_.step)) {
+        read_.Fail("/step",
+                   "must be a positive number of seconds, found " + Reader::Text(scenario_.step));
+      }
+    }
+    scenario_.duration = read_.NonNegative(root, "", "duration");
+    if (!std::isfinite(scenario_.duration)) read_.Fail("/duration", "must be finite");
+    if (scenario_.duration / scenario_.step > 1e7) {
+      read_.Fail("/duration", "more than ten million time steps; make the step longer");
+    }
+    if (read_.Has(root, "bodies")) ParseBodies(read_.Array(root["bodies"], "/bodies"));
+    ParseVessels(read_.Array(read_.Member(root, "", "vessels"), "/vessels"));
+    if (read_.Has(root, "focus")) {
+      scenario_.focus = read_.Name(root, "", "focus");
+      if (!state_.vessels.contains(scenario_.focus)) {
+        read_.Fail("/focus", "no vessel is named \"" + scenario_.focus + "\"");
+      }
+    } else if (!scenario_.vessels.empty()) {
+      scenario_.focus = scenario_.vessels.front().name;
+    }
+    if (read_.Has(root, "events")) ParseEvents(read_.Array(root["events"], "/events"));
+    return std::move(scenario_);
+  }
+
+ private:
+  void ClaimName(const std::string& name, const std::string& path) {
+    if (!names_.insert(name).second) read_.Fail(path, "the name \"" + name + "\" is taken already");
+  }
+
+  void ParseBodies(const json& bodies) {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      const std::string path = Child("/bodies", i);
+      const json& object = read_.Object(bodies[i], path, {"name", "atmosphere", "ceiling"});
+      Body body;
+      body.name = read_.Name(object, path, "name");
+      ClaimName(body.name, Child(path, "name"));
+      body.atmosphere = read_.String(object, path, "atmosphere");
+      if (atmosphere::MakeModel(body.atmosphere) == nullptr) {
+        std::vector<std::string_view> known = atmosphere::ModelNames();
+        read_.Fail(Child(path, "atmosphere"), "no atmosphere model is named \"" + body.atmosphere +
+                                                  "\"; known: " + Join(known));
+      }
+      if (read_.Has(object, "ceiling")) body.ceiling = read_.NonNegative(object, path, "ceiling");
+      bodyNames_.insert(body.name);
+      scenario_.bodies.push_back(std::move(body));
+    }
+  }
+
+  void ParseVessels(const json& vessels) {
+    for (std::size_t i = 0; i < vessels.size(); ++i) {
+      const std::string path = Child("/vessels", i);
+      const json& object =
+          read_.Object(vessels[i], path, {"name", "body", "surface_reference", "trajectory"});
+      Vessel vessel;
+      vessel.name = read_.Name(object, path, "name");
+      ClaimName(vessel.name, Child(path, "name"));
+      const json& body = read_.Member(object, path, "body");
+      if (!body.is_null()) {
+        vessel.body = read_.Name(object, path, "body");
+        if (!bodyNames_.contains(*vessel.body)) {
+          read_.Fail(Child(path, "body"), "no body is named \"" + *vessel.body + "\"");
+        }
+      }
+      if (read_.Has(object, "surface_reference")) {
+        vessel.surfaceReference = read_.Boolean(object, path, "surface_reference");
+      }
+      if (read_.Has(object, "trajectory")) {
+        vessel.trajectory =
+            ParseTrajectory(read_.Array(object["trajectory"], Child(path, "trajectory")),
+                            Child(path, "trajectory"));
+      } else if (vessel.body) {
+        read_.Fail(path, "missing \"trajectory\": a vessel over a body needs its altitudes");
+      }
+      state_.vessels.insert(vessel.name);
+      scenario_.vessels.push_back(std::move(vessel));
+    }
+  }
+
+  std::vector<TrajectoryPoint> ParseTrajectory(const json& points, const std::string& path) {
+    if (points.empty()) read_.Fail(path, "needs at least one [time, altitude] point");
+    std::vector<TrajectoryPoint> trajectory;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const std::string at = Child(path, i);
+      const json& point = read_.Array(points[i], at);
+      if (point.size() != 2)
+        read_.Fail(
+            at, "expected [time s, altitude m], found " + std::to_string(point.size()) + " values");
+      TrajectoryPoint p{read_.Number(point[0], Child(at, 0)), read_.Number(point[1], Child(at, 1))};
+      if (!std::isfinite(p.t) || !std::isfinite(p.altitude))
+        read_.Fail(at, "time and altitude must be finite");
+      if (!trajectory.empty() && !(p.t > trajectory.back().t)) {
+        read_.Fail(Child(at, 0), "times must increase from point to point: " + Reader::Text(p.t) +
+                                     " s follows " + Reader::Text(trajectory.back().t) + " s");
+      }
+      trajectory.push_back(p);
+    }
+    return trajectory;
+  }
+
+  void ParseEvents(const json& events) {
+    double previous = 0.0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const std::string path = Child("/events", i);
+      if (!events[i].is_object())
+        read_.Fail(path, std::string("expected an object, found ") + Reader::Kind(events[i]));
+      Event event;
+      event.path = path;
+      event.kind = EventKindOf(events[i], path);
+      const json& object = read_.Object(events[i], path, AllowedKeys(event.kind));
+      event.t = read_.NonNegative(object, path, "t");
+      if (event.t < previous) {
+        read_.Fail(Child(path, "t"), "events must come in time order: " + Reader::Text(event.t) +
+                                         " s follows " + Reader::Text(previous) + " s");
+      }
+      if (event.t > scenario_.duration) {
+        read_.Fail(Child(path, "t"), "at " + Reader::Text(event.t) +
+                                         " s, after the end of the flight at " +
+                                         Reader::Text(scenario_.duration) + " s");
+      }
+      previous = event.t;
+      ParseArguments(object, path, event);
+      scenario_.events.push_back(std::move(event));
+    }
+  }
+
+  EventKind EventKindOf(const json& object, const std::string& path) const {
+    const std::string name = read_.String(object, path, "event");
+    for (const EventKindName& known : kEventKinds) {
+      if (name == known.name) return known.kind;
+    }
+    std::vector<std::string_view> names;
+    for (const EventKindName& known : kEventKinds) names.push_back(known.name);
+    read_.Fail(Child(path, "event"), "no event is called \"" + name + "\"; known: " + Join(names));
+  }
+
+  static std::vector<std::string_view> AllowedKeys(EventKind kind) {
+    switch (kind) {
+      case EventKind::Focus:
+      case EventKind::Remove:
+        return {"t", "event", "vessel"};
+      case EventKind::Open:
+        return {"t", "event", "display", "width", "height", "vessel"};
+      case EventKind::Close:
+        return {"t", "event", "display"};
+      case EventKind::Key:
+        return {"t", "event", "display", "key"};
+      case EventKind::Button:
+        return {"t", "event", "display", "button", "flags"};
+      case EventKind::Answer:
+        return {"t", "event", "text"};
+      case EventKind::Paint:
+        return {"t", "event", "display", "picture"};
+    }
+    return {};
+  }
+
+  std::string LiveVessel(const json& object, const std::string& path) {
+    std::string name = read_.Name(object, path, "vessel");
+    if (state_.removed.contains(name))
+      read_.Fail(Child(path, "vessel"), "\"" + name + "\" was removed before this");
+    if (!state_.vessels.contains(name))
+      read_.Fail(Child(path, "vessel"), "no vessel is named \"" + name + "\"");
+    return name;
+  }
+
+  std::string OpenDisplay(const json& object, const std::string& path) {
+    std::string name = read_.Name(object, path, "display");
+    if (!state_.displays.contains(name))
+      read_.Fail(Child(path, "display"), "no display \"" + name + "\" is open then");
+    return name;
+  }
+
+  void ParseArguments(const json& object, const std::string& path, Event& event) {
+    switch (event.kind) {
+      case EventKind::Focus:
+        event.vessel = LiveVessel(object, path);
+        break;
+      case EventKind::Remove:
+        event.vessel = LiveVessel(object, path);
+        state_.vessels.erase(event.vessel);
+        state_.removed.insert(event.vessel);
+        break;
+      case EventKind::Open:
+        event.display = FileSafeName(object, path, "display");
+        if (state_.displays.contains(event.display)) {
+          read_.Fail(Child(path, "display"), "display \"" + event.display + "\" is open already");
+        }
+        if (read_.Has(object, "width"))
+          event.width =
+              static_cast<std::uint32_t>(read_.Integer(object, path, "width", 1, kLargestDisplay));
+        if (read_.Has(object, "height"))
+          event.height =
+              static_cast<std::uint32_t>(read_.Integer(object, path, "height", 1, kLargestDisplay));
+        if (read_.Has(object, "vessel")) event.vessel = LiveVessel(object, path);
+        state_.displays.insert(event.display);
+        break;
+      case EventKind::Close:
+        event.display = OpenDisplay(object, path);
+        state_.displays.erase(event.display);
+        break;
+      case EventKind::Key:
+        event.display = OpenDisplay(object, path);
+        event.key = KeyCode(object, path);
+        break;
+      case EventKind::Button:
+        event.display = OpenDisplay(object, path);
+        event.button = static_cast<int>(read_.Integer(object, path, "button", -1000, 1000));
+        if (read_.Has(object, "flags"))
+          event.flags = static_cast<int>(read_.Integer(object, path, "flags", 0, 0xFFFF));
+        break;
+      case EventKind::Answer: {
+        const json& text = read_.Member(object, path, "text");
+        if (!text.is_null()) event.text = read_.String(object, path, "text");
+        break;
+      }
+      case EventKind::Paint:
+        event.display = OpenDisplay(object, path);
+        if (read_.Has(object, "picture")) event.picture = FileSafeName(object, path, "picture");
+        break;
+    }
+  }
+
+  std::uint32_t KeyCode(const json& object, const std::string& path) const {
+    const json& key = read_.Member(object, path, "key");
+    if (key.is_string()) {
+      const std::string letter = key.get<std::string>();
+      if (letter.size() == 1 && std::isalpha(static_cast<unsigned char>(letter[0]))) {
+        return kLetterKeys[std::toupper(static_cast<unsigned char>(letter[0])) - 'A'];
+      }
+      read_.Fail(Child(path, "key"),
+                 "expected a letter from A to Z or a key code, found \"" + letter + "\"");
+    }
+    return static_cast<std::uint32_t>(read_.Integer(object, path, "key", 0, 255));
+  }
+
+  // Display and picture names go into the pictures' file names.
+  std::string FileSafeName(const json& object, const std::string& path,
+                           std::string_view key) const {
+    std::string name = read_.Name(object, path, key);
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    });
+    if (!plain || name.front() == '.') {
+      read_.Fail(Child(path, key),
+                 "a " + std::string(key) +
+                     " name may hold letters, digits, '-', '_' and '.', found \"" + name + "\"");
+    }
+    return name;
+  }
+
+  Reader read_;
+  Scenario scenario_;
+  std::set<std::string, std::less<>> names_;
+  std::set<std::string, std::less<>> bodyNames_;
+  WorldState state_;
+};
+
+// Line and column (from 1) of the byte before `offset`, where a syntax error was found.
+std::string LineAndColumn(const std::string& text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// nlohmann's message without its own prefix and position: what is wrong.
+std::string SyntaxProblem(const json::parse_error& error) {
+  std::string what = error.what();
+  const std::size_t colon = what.find(": ", what.find("column"));
+  return colon != std::string::npos ? what.substr(colon + 2) : what;
+}
+
+}  // namespace
+
+const char* EventName(EventKind kind) {
+  for (const EventKindName& known : kEventKinds) {
+    if (known.kind == kind) return known.name;
+  }
+  return "?";
+}
+
+Scenario ParseScenario(const std::string& text, const std::string& source) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& error) {
+    throw ScenarioError(source + ": " + LineAndColumn(text, error.byte) +
+                        ": not valid JSON: " + SyntaxProblem(error));
+  }
+  return Parser(source).Parse(root);
+}
+
+Scenario LoadScenarioFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw ScenarioError(path + ": cannot open the scenario file");
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) throw ScenarioError(path + ": cannot read the scenario file");
+  return ParseScenario(text.str(), path);
+}
+
+Scenario DefaultScenario() {
+  return ParseScenario(DefaultScenarioText(), "the built-in default scenario");
+}
+
+}  // namespace simhost::scenario

@@ -1,0 +1,36 @@
+// The run's transcript, in JSON Lines: one object per line, in the order things happened. A
+// paint gives what the display drew (title, texts with colours, graphs with their points in ring
+// order); every other event gives its arguments and what the module answered. The format is
+// described in docs/transcript.md.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "../render/Frame.h"
+
+// Texts are the module's 8-bit texts written as UTF-8 (see render::TextAsUtf8).
+
+namespace simhost::transcript {
+
+// A recorded value: the float as its shortest decimal, and null for NaN and infinities, which
+// JSON cannot hold.
+nlohmann::ordered_json FloatValue(float value);
+
+nlohmann::ordered_json PaintObject(double t, const std::string& display, const render::Frame& frame,
+                                   const std::string& picture);
+// `arguments` must be an object; t, event and result are added to it.
+nlohmann::ordered_json EventObject(double t, const std::string& event,
+                                   nlohmann::ordered_json arguments, nlohmann::ordered_json result);
+
+class Writer {
+ public:
+  explicit Writer(std::ostream& out) : out_(out) {}
+  void Write(const nlohmann::ordered_json& object) { out_ << object.dump() << '\n'; }
+
+ private:
+  std::ostream& out_;
+};
+
+}  // namespace simhost::transcript

@@ -1,0 +1,139 @@
+// Probes of rendered pictures: the colours a pilot looks for are where the display drew them.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SimFlight.h"
+#include "simhost/render/Panel.h"
+#include "simhost/render/Surface.h"
+
+namespace corvane_test {
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+using Test = std::function<bool(Pixel)>;
+
+const Test kReadoutGreen = [](Pixel p) { return p.g > 150 && p.r < 100 && p.b < 100; };
+const Test kNoticeYellow = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b < 90; };
+const Test kCurveBlue = [](Pixel p) {
+  return p.b > 180 && p.g > 120 && p.r < 140 && p.b > p.r + 60;
+};
+const Test kBrightLabel = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b > 180; };
+
+class Picture {
+ public:
+  explicit Picture(const std::filesystem::path& png)
+      : surface_(cairo_image_surface_create_from_png(png.c_str())) {
+    EXPECT_EQ(cairo_surface_status(surface_.get()), CAIRO_STATUS_SUCCESS) << png;
+  }
+  int Width() const { return cairo_image_surface_get_width(surface_.get()); }
+  int Height() const { return cairo_image_surface_get_height(surface_.get()); }
+  Pixel At(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               y * cairo_image_surface_get_stride(surface_.get());
+    const auto argb = *reinterpret_cast<const std::uint32_t*>(row + 4 * x);
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+            static_cast<int>(argb & 0xFF)};
+  }
+  // Pixels passing `test` in the rectangle [left, right) x [top, bottom).
+  int Count(const Test& test, int left, int top, int right, int bottom) const {
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(Height(), bottom); ++y) {
+      for (int x = std::max(0, left); x < std::min(Width(), right); ++x)
+        count += test(At(x, y)) ? 1 : 0;
+    }
+    return count;
+  }
+  int CountAll(const Test& test) const { return Count(test, 0, 0, Width(), Height()); }
+
+ private:
+  simhost::render::Surface surface_;
+};
+
+class RenderedPicture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    flown_ = new FlownScenario(FlyScenario(R"({
+      "duration": 300,
+      "bodies": [{"name": "Earth", "atmosphere": "earth-us1976", "ceiling": 100000}],
+      "vessels": [{"name": "Climber", "body": "Earth", "trajectory": [[0, 0], [200, 60000], [300, 150000]]}],
+      "events": [
+        {"t": 0, "event": "open", "display": "mfd", "width": 256, "height": 256},
+        {"t": 200, "event": "paint", "display": "mfd", "picture": "readout"},
+        {"t": 300, "event": "paint", "display": "mfd", "picture": "notice"}]})",
+                                           "probes"));
+  }
+  static void TearDownTestSuite() {
+    delete flown_;
+    flown_ = nullptr;
+  }
+  const FlownScenario& Flown() const { return *flown_; }
+  Picture PictureOf(const std::string& name) const {
+    return Picture(Flown().folder / Flown().Paint(name).at("picture").get<std::string>());
+  }
+
+  const simhost::render::PanelLayout panel = simhost::render::LayOutPanel(256, 256);
+  int GlassX(int x) const { return static_cast<int>(panel.glass.left) + x; }
+  int GlassY(int y) const { return static_cast<int>(panel.glass.top) + y; }
+
+ private:
+  static FlownScenario* flown_;
+};
+
+FlownScenario* RenderedPicture::flown_ = nullptr;
+
+TEST_F(RenderedPicture, TheReadoutIsGreenOnItsFourLinesAndNowhereElse) {
+  const Picture picture = PictureOf("readout");
+  ASSERT_EQ(picture.Width(), panel.width);
+  ASSERT_EQ(picture.Height(), panel.height);
+  int inLines = 0;
+  for (int y : {20, 40, 60, 80}) {
+    const int here =
+        picture.Count(kReadoutGreen, GlassX(5), GlassY(y), GlassX(256), GlassY(y + 16));
+    EXPECT_GT(here, 60) << "readout line at y = " << y;
+    inLines += here;
+  }
+  EXPECT_EQ(picture.CountAll(kReadoutGreen), inLines);
+  EXPECT_EQ(picture.CountAll(kNoticeYellow), 0);
+}
+
+TEST_F(RenderedPicture, TheCurveStaysInsideItsBand) {
+  const Picture picture = PictureOf("readout");
+  const nlohmann::json& graph = Flown().Paint("readout").at("graphs").at(0);
+  const int top = GlassY(graph.at("top").get<int>());
+  const int bottom = GlassY(graph.at("bottom").get<int>());
+  const int inBand = picture.Count(kCurveBlue, GlassX(0), top, GlassX(256), bottom);
+  EXPECT_GT(inBand, 100) << "a climb of 60 km draws a long curve";
+  EXPECT_EQ(picture.CountAll(kCurveBlue), inBand);
+}
+
+TEST_F(RenderedPicture, OutsideTheAtmosphereTheNoticeIsYellowWhereTheModuleDrewIt) {
+  const Picture picture = PictureOf("notice");
+  const int atNotice =
+      picture.Count(kNoticeYellow, GlassX(65), GlassY(60), GlassX(256), GlassY(76));
+  EXPECT_GT(atNotice, 100);
+  EXPECT_EQ(picture.CountAll(kNoticeYellow), atNotice);
+  EXPECT_EQ(picture.CountAll(kReadoutGreen), 0);
+}
+
+TEST_F(RenderedPicture, ButtonLabelsStandOnTheButtonsTheDisplayLabels) {
+  const Picture picture = PictureOf("readout");
+  for (std::size_t bt = 0; bt < panel.buttons.size(); ++bt) {
+    const auto& r = panel.buttons[bt];
+    const int bright =
+        picture.Count(kBrightLabel, static_cast<int>(r.left), static_cast<int>(r.top),
+                      static_cast<int>(r.right), static_cast<int>(r.bottom));
+    if (bt < 5) {
+      EXPECT_GT(bright, 10) << "button " << bt << " carries a label";
+    } else {
+      EXPECT_EQ(bright, 0) << "button " << bt << " has none";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvane_test

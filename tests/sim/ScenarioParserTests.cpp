@@ -1,0 +1,191 @@
+// Scenario files: what a good one turns into, and the one message each kind of mistake gets,
+// naming the file, the place and what is wrong.
+#include <gtest/gtest.h>
+
+#include "simhost/scenario/ScenarioParser.h"
+#include "support/NamedCases.h"
+
+namespace corvane_test {
+namespace {
+
+using test_support::CaseName;
+using test_support::PrintTo;
+
+using simhost::scenario::EventKind;
+using simhost::scenario::ParseScenario;
+using simhost::scenario::ScenarioError;
+
+// A valid scenario with `events` spliced in.
+std::string WithEvents(const std::string& events) {
+  return R"({"duration": 100,
+    "bodies": [{"name": "Earth", "atmosphere": "earth-us1976"}],
+    "vessels": [{"name": "A", "body": "Earth", "trajectory": [[0, 0], [100, 1000]]},
+                {"name": "B", "body": null}],
+    "events": [)" +
+         events + "]}";
+}
+
+struct BadScenario {
+  const char* name;
+  std::string json;
+  const char* message;
+};
+
+const BadScenario kBadScenarios[] = {
+    {"syntax_error_gives_line_and_column", "{\n  \"duration\": 10,\n  \"vessels\": [}\n",
+     "case.json: line 3, column 15: not valid JSON: syntax error while parsing value - unexpected "
+     "'}'; "
+     "expected '[', '{', or a literal"},
+    {"top_level_not_an_object", "[1, 2]", "case.json: at /: expected an object, found array"},
+    {"missing_duration", R"({"vessels": []})", "case.json: at /: missing \"duration\""},
+    {"negative_duration", R"({"duration": -1, "vessels": []})",
+     "case.json: at /duration: must not be negative, found -1"},
+    {"zero_step", R"({"step": 0, "duration": 1, "vessels": []})",
+     "case.json: at /step: must be a positive number of seconds, found 0"},
+    {"misspelt_key", R"({"duration": 1, "vessels": [], "evnts": []})",
+     "case.json: at /evnts: unknown key \"evnts\"; expected one of \"description\", \"step\", "
+     "\"duration\", \"bodies\", \"vessels\", \"focus\", \"events\""},
+    {"unknown_atmosphere",
+     R"({"duration": 1, "bodies": [{"name": "Venus", "atmosphere": "venus"}], "vessels": []})",
+     "case.json: at /bodies/0/atmosphere: no atmosphere model is named \"venus\"; known: "
+     "\"earth-us1976\", \"mars\", \"none\""},
+    {"vessel_over_unknown_body",
+     R"({"duration": 1, "vessels": [{"name": "A", "body": "Moon", "trajectory": [[0, 0]]}]})",
+     "case.json: at /vessels/0/body: no body is named \"Moon\""},
+    {"name_taken_twice",
+     R"({"duration": 1, "bodies": [{"name": "A", "atmosphere": "none"}], "vessels": [{"name": "A", "body": null}]})",
+     "case.json: at /vessels/0/name: the name \"A\" is taken already"},
+    {"trajectory_times_go_back",
+     R"({"duration": 1, "bodies": [{"name": "E", "atmosphere": "none"}], "vessels": [{"name": "A", "body": "E", "trajectory": [[0, 0], [5, 1], [5, 2]]}]})",
+     "case.json: at /vessels/0/trajectory/2/0: times must increase from point to point: 5 s "
+     "follows 5 s"},
+    {"trajectory_point_not_a_pair",
+     R"({"duration": 1, "bodies": [{"name": "E", "atmosphere": "none"}], "vessels": [{"name": "A", "body": "E", "trajectory": [[0, 0, 1]]}]})",
+     "case.json: at /vessels/0/trajectory/0: expected [time s, altitude m], found 3 values"},
+    {"altitude_as_text",
+     R"({"duration": 1, "bodies": [{"name": "E", "atmosphere": "none"}], "vessels": [{"name": "A", "body": "E", "trajectory": [[0, "high"]]}]})",
+     "case.json: at /vessels/0/trajectory/0/1: expected a number, found string"},
+    {"vessel_over_a_body_without_trajectory",
+     R"({"duration": 1, "bodies": [{"name": "E", "atmosphere": "none"}], "vessels": [{"name": "A", "body": "E"}]})",
+     "case.json: at /vessels/0: missing \"trajectory\": a vessel over a body needs its altitudes"},
+    {"focus_on_unknown_vessel",
+     R"({"duration": 1, "vessels": [{"name": "A", "body": null}], "focus": "Z"})",
+     "case.json: at /focus: no vessel is named \"Z\""},
+    {"unknown_event", WithEvents(R"({"t": 0, "event": "explode"})"),
+     "case.json: at /events/0/event: no event is called \"explode\"; known: \"focus\", \"remove\", "
+     "\"open\", \"close\", \"key\", \"button\", \"answer\", \"paint\""},
+    {"event_after_the_end", WithEvents(R"({"t": 101, "event": "focus", "vessel": "A"})"),
+     "case.json: at /events/0/t: at 101 s, after the end of the flight at 100 s"},
+    {"events_out_of_order",
+     WithEvents(
+         R"({"t": 5, "event": "focus", "vessel": "A"}, {"t": 4, "event": "focus", "vessel": "B"})"),
+     "case.json: at /events/1/t: events must come in time order: 4 s follows 5 s"},
+    {"key_to_a_display_never_opened",
+     WithEvents(R"({"t": 0, "event": "key", "display": "mfd", "key": "M"})"),
+     "case.json: at /events/0/display: no display \"mfd\" is open then"},
+    {"paint_after_close",
+     WithEvents(
+         R"({"t": 0, "event": "open", "display": "mfd"}, {"t": 1, "event": "close", "display": "mfd"},
+                   {"t": 2, "event": "paint", "display": "mfd"})"),
+     "case.json: at /events/2/display: no display \"mfd\" is open then"},
+    {"display_opened_twice",
+     WithEvents(
+         R"({"t": 0, "event": "open", "display": "mfd"}, {"t": 1, "event": "open", "display": "mfd"})"),
+     "case.json: at /events/1/display: display \"mfd\" is open already"},
+    {"display_too_wide",
+     WithEvents(R"({"t": 0, "event": "open", "display": "mfd", "width": 5000})"),
+     "case.json: at /events/0/width: must be from 1 to 4096, found 5000"},
+    {"display_height_not_whole",
+     WithEvents(R"({"t": 0, "event": "open", "display": "mfd", "height": 200.5})"),
+     "case.json: at /events/0/height: expected a whole number, found 200.5"},
+    {"key_that_is_no_letter",
+     WithEvents(
+         R"({"t": 0, "event": "open", "display": "mfd"}, {"t": 0, "event": "key", "display": "mfd", "key": "F1"})"),
+     "case.json: at /events/1/key: expected a letter from A to Z or a key code, found \"F1\""},
+    {"focus_on_a_removed_vessel",
+     WithEvents(
+         R"({"t": 0, "event": "remove", "vessel": "B"}, {"t": 1, "event": "focus", "vessel": "B"})"),
+     "case.json: at /events/1/vessel: \"B\" was removed before this"},
+    {"answer_without_text", WithEvents(R"({"t": 0, "event": "answer"})"),
+     "case.json: at /events/0: missing \"text\""},
+    {"key_for_another_event",
+     WithEvents(R"({"t": 0, "event": "focus", "vessel": "A", "display": "mfd"})"),
+     "case.json: at /events/0/display: unknown key \"display\"; expected one of \"t\", \"event\", "
+     "\"vessel\""},
+    {"picture_name_with_a_slash",
+     WithEvents(
+         R"({"t": 0, "event": "open", "display": "mfd"}, {"t": 0, "event": "paint", "display": "mfd", "picture": "../x"})"),
+     "case.json: at /events/1/picture: a picture name may hold letters, digits, '-', '_' and '.', "
+     "found \"../x\""},
+    {"display_name_with_a_slash",
+     WithEvents(R"({"t": 0, "event": "open", "display": "left/right"})"),
+     "case.json: at /events/0/display: a display name may hold letters, digits, '-', '_' and '.', "
+     "found \"left/right\""},
+};
+
+class BadScenarios : public ::testing::TestWithParam<BadScenario> {};
+
+TEST_P(BadScenarios, GetOneMessageNamingTheFileThePlaceAndTheFault) {
+  try {
+    ParseScenario(GetParam().json, "case.json");
+    FAIL() << "accepted";
+  } catch (const ScenarioError& error) {
+    EXPECT_STREQ(error.what(), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, BadScenarios, ::testing::ValuesIn(kBadScenarios), CaseName());
+
+TEST(ScenarioFile, AGoodOneReadsIntoBodiesVesselsAndEventsInOrder) {
+  const auto scenario = ParseScenario(WithEvents(R"(
+      {"t": 0, "event": "open", "display": "mfd", "width": 320, "height": 240, "vessel": "A"},
+      {"t": 1, "event": "key", "display": "mfd", "key": "l"},
+      {"t": 2, "event": "button", "display": "mfd", "button": 4, "flags": 3},
+      {"t": 3, "event": "answer", "text": null},
+      {"t": 4, "event": "answer", "text": " A"},
+      {"t": 5, "event": "paint", "display": "mfd", "picture": "five"})"),
+                                      "case.json");
+  EXPECT_EQ(scenario.step, 1.0);
+  EXPECT_EQ(scenario.duration, 100.0);
+  ASSERT_EQ(scenario.bodies.size(), 1u);
+  EXPECT_FALSE(scenario.bodies[0].ceiling.has_value()) << "the model's own ceiling applies";
+  ASSERT_EQ(scenario.vessels.size(), 2u);
+  EXPECT_FALSE(scenario.vessels[1].body.has_value());
+  EXPECT_EQ(scenario.focus, "A") << "the first vessel has the focus when none is named";
+  ASSERT_EQ(scenario.events.size(), 6u);
+  const auto& e = scenario.events;
+  EXPECT_EQ(e[0].kind, EventKind::Open);
+  EXPECT_EQ(e[0].width, 320u);
+  EXPECT_EQ(e[0].height, 240u);
+  EXPECT_EQ(e[0].vessel, "A");
+  EXPECT_EQ(e[1].key, 38u) << "L, the clear key";
+  EXPECT_EQ(e[2].button, 4);
+  EXPECT_EQ(e[2].flags, 3);
+  EXPECT_FALSE(e[3].text.has_value()) << "null text cancels the box";
+  EXPECT_EQ(e[4].text, " A") << "typed text is kept exactly, blanks included";
+  EXPECT_EQ(e[5].picture, "five");
+  EXPECT_EQ(e[5].path, "/events/5");
+}
+
+TEST(ScenarioFile, TheBuiltInDefaultClimbsAboveItsCeiling) {
+  const auto scenario = simhost::scenario::DefaultScenario();
+  ASSERT_EQ(scenario.vessels.size(), 1u);
+  double highest = 0;
+  for (const auto& point : scenario.vessels[0].trajectory)
+    highest = std::max(highest, point.altitude);
+  ASSERT_TRUE(scenario.bodies[0].ceiling.has_value());
+  EXPECT_GT(highest, *scenario.bodies[0].ceiling);
+  EXPECT_EQ(scenario.vessels[0].trajectory.back().altitude, 0.0) << "and falls back to the surface";
+}
+
+TEST(ScenarioFile, AMissingFileIsNamed) {
+  try {
+    simhost::scenario::LoadScenarioFile("/no/such/scenario.json");
+    FAIL() << "read a file that is not there";
+  } catch (const ScenarioError& error) {
+    EXPECT_STREQ(error.what(), "/no/such/scenario.json: cannot open the scenario file");
+  }
+}
+
+}  // namespace
+}  // namespace corvane_test

@@ -1,0 +1,67 @@
+#include "SimFlight.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "simhost/scenario/ScenarioParser.h"
+
+namespace corvane_test {
+
+std::filesystem::path FreshFolder(const std::string& name) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string tag =
+      test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "sim";
+  for (char& c : tag) {
+    if (c == '/') c = '_';
+  }
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("corvane-sim-" + std::to_string(getpid())) / tag / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::vector<nlohmann::json> ReadTranscript(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error("no transcript at " + path.string());
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+std::vector<nlohmann::json> FlownScenario::Events(const std::string& event) const {
+  std::vector<nlohmann::json> found;
+  for (const nlohmann::json& line : transcript) {
+    if (line.at("event") == event) found.push_back(line);
+  }
+  return found;
+}
+
+const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
+  for (const nlohmann::json& line : transcript) {
+    if (line.at("event") == "paint" &&
+        line.at("picture").get<std::string>().ends_with("-" + picture + ".png")) {
+      return line;
+    }
+  }
+  throw std::runtime_error("no paint of a picture named " + picture);
+}
+
+FlownScenario FlyScenario(const std::string& json, const std::string& name) {
+  FlownScenario flown;
+  flown.folder = FreshFolder(name);
+  const simhost::scenario::Scenario scenario =
+      simhost::scenario::ParseScenario(json, name + ".json");
+  simhost::app::FlightOptions options;
+  options.modulePath = CORVANE_MODULE_PATH;
+  options.pictureDir = flown.folder;
+  options.transcriptPath = flown.folder / "transcript.jsonl";
+  flown.log = simhost::app::Fly(scenario, options);
+  flown.transcript = ReadTranscript(options.transcriptPath);
+  return flown;
+}
+
+}  // namespace corvane_test

@@ -1,0 +1,34 @@
+// Flies a scenario given as JSON text through corvane-sim's own flight code, with the module
+// binary of this build, into a fresh temporary folder, and reads the transcript back.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "simhost/app/Flyer.h"
+
+namespace corvane_test {
+
+struct FlownScenario {
+  std::filesystem::path folder;
+  simhost::app::FlightLog log;
+  std::vector<nlohmann::json> transcript;
+
+  // The transcript objects of this event kind ("paint", "button" ...), in order.
+  std::vector<nlohmann::json> Events(const std::string& event) const;
+  // The paint whose picture name ends in `picture` + ".png".
+  const nlohmann::json& Paint(const std::string& picture) const;
+};
+
+// Throws what parsing or flying throws.
+FlownScenario FlyScenario(const std::string& json, const std::string& name);
+
+// A fresh, empty folder under the system's temporary folder, named after the running test.
+std::filesystem::path FreshFolder(const std::string& name);
+
+// All transcript lines, parsed.
+std::vector<nlohmann::json> ReadTranscript(const std::filesystem::path& path);
+
+}  // namespace corvane_test
