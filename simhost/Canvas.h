@@ -1,6 +1,7 @@
 // What a display draws in one paint: the device context handed to Redraw points at a Canvas.
 // It keeps the GDI text calls with the colour in force, the title line and the graph plots, in
-// drawing order, for tests to read and for renderers to turn into pictures.
+// drawing order, for tests to read and for renderers to turn into pictures. (On Windows the
+// device context is a real GDI one, and the canvas keeps the pixels GDI drew; PaintTarget.h.)
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ struct Canvas {
   std::uint32_t height = 0;
   // Off: the calls still change the colour in force, but nothing is kept (and nothing allocated).
   bool record = true;
-  COLORREF textColour = kDefaultTextColour;  // in force on the device context (at the end of a paint)
+  COLORREF textColour = kDefaultTextColour;  // in force; after a paint, as the paint left it
   std::optional<std::string> title;
   std::vector<TextRecord> texts;
   std::vector<PlotCall> plots;
