@@ -1,6 +1,7 @@
 #include "Allocations.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -38,9 +39,12 @@ void* Allocate(std::size_t size) {
   return p;
 }
 
-// The module's live allocations, by address; a handful at most.
+// The module's live allocations, by address; a handful at most. Kept complemented, so that the
+// table is no reference to them: a leak stays visible to LeakSanitizer and valgrind.
 constexpr int kTrackedSlots = 64;
-std::atomic<void*> nothrowLive[kTrackedSlots];
+std::atomic<std::uintptr_t> nothrowLive[kTrackedSlots];
+std::uintptr_t Disguised(void* p) { return ~reinterpret_cast<std::uintptr_t>(p); }
+constexpr std::uintptr_t kEmptySlot = 0;  // no address disguises to 0
 
 void* AllocateNothrow(std::size_t size) {
   const int request = ++nothrowRequests;
@@ -48,8 +52,8 @@ void* AllocateNothrow(std::size_t size) {
   if (first != 0 && (request == first || (failPersistent && request > first))) return nullptr;
   void* p = Allocate(size);
   for (auto& slot : nothrowLive) {
-    void* empty = nullptr;
-    if (p != nullptr && slot.compare_exchange_strong(empty, p)) break;
+    std::uintptr_t empty = kEmptySlot;
+    if (p != nullptr && slot.compare_exchange_strong(empty, Disguised(p))) break;
   }
   return p;
 }
@@ -58,8 +62,8 @@ void Release(void* p) {
   if (p == nullptr) return;
   if (auto observer = releaseObserver.load()) observer(p);
   for (auto& slot : nothrowLive) {
-    void* expected = p;
-    if (slot.compare_exchange_strong(expected, nullptr)) break;
+    std::uintptr_t expected = Disguised(p);
+    if (slot.compare_exchange_strong(expected, kEmptySlot)) break;
   }
   --live;
   std::free(p);
@@ -91,7 +95,7 @@ void StopFailing() { failAt = 0; }
 int NothrowRequests() { return nothrowRequests; }
 int LiveNothrow() {
   int n = 0;
-  for (auto& slot : nothrowLive) n += slot.load() != nullptr ? 1 : 0;
+  for (auto& slot : nothrowLive) n += slot.load() != kEmptySlot ? 1 : 0;
   return n;
 }
 void ObserveReleases(void (*observer)(void*)) { releaseObserver = observer; }

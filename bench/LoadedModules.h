@@ -1,0 +1,20 @@
+// The module binary and the empty baseline binary, loaded once into the benchmark process as a
+// host loads a plug-in, with one display of the module open.
+#pragma once
+
+#include "host/MfdBase.h"
+#include "host/ModuleInterface.h"
+
+namespace corvane_bench {
+
+struct LoadedModules {
+  TimestepFn timestep = nullptr;       // the module's opcTimestep
+  TimestepFn emptyTimestep = nullptr;  // the baseline binary's empty function
+  MFD* display = nullptr;              // a 256 x 256 display of the module's mode
+};
+
+// Loads both binaries on the first call and calls InitModule; exits the process when either
+// cannot be loaded.
+const LoadedModules& Modules();
+
+}  // namespace corvane_bench

@@ -1,0 +1,70 @@
+#include "FuzzWorld.h"
+
+#include <array>
+#include <limits>
+
+namespace corvane_fuzz {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kBodies = {
+    "Earth", "Mars", "A body whose name will not fit its field",
+    "Twenty-nine characters: Ceres",  // exactly fills a name field
+};
+
+constexpr std::array<std::string_view, 10> kVessels = {
+    "Shuttle",
+    "Buran",
+    "Twenty-nine character vessel.",  // 29: fits exactly
+    "A vessel name far too long for the field",
+    "Thirty chars exactly, one over",  // 30: one over
+    "GL-01 Delta",
+    " ",
+    "",
+    "Earth",  // a vessel named like a body: lookup by name finds the body first
+    "Buran ",
+};
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+constexpr std::array<double, 18> kValues = {
+    0.0,
+    -0.0,
+    1.0,
+    -1.0,
+    12.0,
+    223.25,
+    26436.0,
+    101325.0,
+    1e-5,
+    0.41351,
+    1e5,
+    -273.15,
+    kInf,
+    -kInf,
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::denorm_min(),
+    1e300,
+};
+
+static_assert(kBodies[3].size() == 29 && kVessels[2].size() == 29 && kVessels[4].size() == 30);
+
+}  // namespace
+
+std::span<const std::string_view> BodyNames() { return kBodies; }
+std::span<const std::string_view> VesselNames() { return kVessels; }
+std::span<const double> InterestingValues() { return kValues; }
+
+void BuildWorld(simhost::World& world) {
+  for (std::string_view name : kBodies) world.AddBody(std::string(name));
+  const OBJHANDLE earth = world.FindObject(kBodies[0]);
+  const OBJHANDLE mars = world.FindObject(kBodies[1]);
+  world.AddVessel(std::string(kVessels[0]), {earth, earth, 10000.0, 223.25, 26436.0, 0.41351});
+  world.AddVessel(std::string(kVessels[1]), {mars, nullptr, 250000.0, 0.0, 0.0, 0.0});
+  world.AddVessel(std::string(kVessels[2]), {mars, mars, 1000.0, 210.0, 600.0, 0.015});
+  world.AddVessel(std::string(kVessels[3]), {nullptr, earth, 50.0, 288.0, 101325.0, 1.225});
+  world.SetFocus(world.FindVessel(kVessels[0]));
+}
+
+}  // namespace corvane_fuzz

@@ -1,0 +1,28 @@
+// The world a fuzz input plays in: a fixed cast of bodies and vessel names, and the values a
+// vessel's interface may report. Names include ones that fill a name field exactly, ones that
+// overrun it, blanks, an empty name and a vessel named like a body.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "simhost/World.h"
+
+namespace corvane_fuzz {
+
+// Bodies, created once per input and never removed.
+std::span<const std::string_view> BodyNames();
+// Names that vessels are created under; the first few exist from the start of every input.
+std::span<const std::string_view> VesselNames();
+constexpr int kInitialVessels = 4;
+
+// Values worth reporting beside arbitrary bit patterns: zeros, signs, infinities, NaN, extremes,
+// and everyday atmospheric values whose readout switches to e-notation.
+std::span<const double> InterestingValues();
+
+// Builds the starting world: every body, the initial vessels, the first one in focus and inside
+// an atmosphere.
+void BuildWorld(simhost::World& world);
+
+}  // namespace corvane_fuzz

@@ -1,0 +1,231 @@
+// libFuzzer entry point: each input is a sequence of host events against the module loaded into
+// the stand-in host. The bytes choose the events and their arguments; Session carries them out
+// and checks the invariants after each one.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzWorld.h"
+#include "Session.h"
+
+namespace {
+
+using corvane_fuzz::Session;
+
+std::string ModulePath() {
+  const char* path = std::getenv("CORVANE_MODULE");
+  return path != nullptr ? path : CORVANE_MODULE_PATH;
+}
+
+// A double as the host might pass or report it: an interesting value, any bit pattern (NaN
+// payloads, infinities, subnormals), or an ordinary number.
+double AnyDouble(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange(0, 2)) {
+    case 0: {
+      const auto values = corvane_fuzz::InterestingValues();
+      return values[in.ConsumeIntegralInRange<std::size_t>(0, values.size() - 1)];
+    }
+    case 1:
+      return std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());
+    default:
+      return in.ConsumeFloatingPointInRange(-1e6, 1e6);
+  }
+}
+
+// Simulation time mostly runs forward in small steps, so samples fall due; it may also jump,
+// go backwards, or be anything at all.
+double NextTime(FuzzedDataProvider& in, double& clock) {
+  double t = clock;
+  switch (in.ConsumeIntegralInRange(0, 4)) {
+    case 0:
+      t += 0.5 * in.ConsumeIntegralInRange(0, 24);
+      break;
+    case 1:
+      t += in.ConsumeIntegralInRange(0, 5000);
+      break;
+    case 2:
+      t -= in.ConsumeIntegralInRange(0, 5000);
+      break;
+    default:
+      t = AnyDouble(in);
+      break;
+  }
+  if (std::isfinite(t)) clock = t;
+  return t;
+}
+
+simhost::Ambient AnyAmbient(FuzzedDataProvider& in, const Session& session) {
+  simhost::Ambient a;
+  // Null about a third of the time, else one of the bodies.
+  a.surfaceRef = in.ConsumeIntegralInRange(0, 2) == 0
+                     ? nullptr
+                     : session.Body(in.ConsumeIntegral<std::uint8_t>());
+  a.atmRef = in.ConsumeIntegralInRange(0, 2) == 0
+                 ? nullptr
+                 : session.Body(in.ConsumeIntegral<std::uint8_t>());
+  a.altitude = AnyDouble(in);
+  a.temperature = AnyDouble(in);
+  a.pressure = AnyDouble(in);
+  a.density = AnyDouble(in);
+  return a;
+}
+
+// What a user might type: nothing, blanks, a body's or a vessel's name (whole, cut short or
+// lengthened), or any bytes at all, up to a few hundred.
+std::string AnyText(FuzzedDataProvider& in) {
+  const auto bodies = corvane_fuzz::BodyNames();
+  const auto vessels = corvane_fuzz::VesselNames();
+  switch (in.ConsumeIntegralInRange(0, 5)) {
+    case 0:
+      return {};
+    case 1:
+      return std::string(in.ConsumeIntegralInRange<std::size_t>(1, 40), ' ');
+    case 2:
+      return std::string(bodies[in.ConsumeIntegralInRange<std::size_t>(0, bodies.size() - 1)]);
+    case 3:
+      return std::string(vessels[in.ConsumeIntegralInRange<std::size_t>(0, vessels.size() - 1)]);
+    case 4: {
+      std::string name(vessels[in.ConsumeIntegralInRange<std::size_t>(0, vessels.size() - 1)]);
+      if (in.ConsumeBool())
+        return name.substr(0, in.ConsumeIntegralInRange<std::size_t>(0, name.size()));
+      return name + in.ConsumeRandomLengthString(8);
+    }
+    default:
+      return in.ConsumeRandomLengthString(400);
+  }
+}
+
+std::uint32_t AnyKey(FuzzedDataProvider& in) {
+  if (in.ConsumeBool()) return in.PickValueInArray<std::uint32_t>({19, 20, 25, 38, 50});
+  return in.ConsumeIntegral<std::uint32_t>();
+}
+
+int AnyButton(FuzzedDataProvider& in) {
+  return in.ConsumeBool() ? in.ConsumeIntegralInRange(-1, 6) : in.ConsumeIntegral<int>();
+}
+
+std::uint32_t AnyWparam(FuzzedDataProvider& in) {
+  if (in.ConsumeBool()) return in.ConsumeIntegral<std::uint32_t>();
+  const std::uint32_t size = in.PickValueInArray<std::uint32_t>({0, 1, 200, 256, 400, 0xFFFF});
+  return size | (in.PickValueInArray<std::uint32_t>({0, 1, 200, 256, 399, 0xFFFF}) << 16);
+}
+
+void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
+  enum Event {
+    kTimestep,
+    kSteps,
+    kKey,
+    kButton,
+    kLabel,
+    kMenu,
+    kOpen,
+    kClose,
+    kPaint,
+    kAnswer,
+    kCancel,
+    kFocus,
+    kRemove,
+    kCreate,
+    kAmbient,
+    kReload,
+    kExitAgain,
+    kVersion,
+    kFailAllocation,
+    kStopFailing,
+    kEventCount
+  };
+  switch (in.ConsumeIntegralInRange<int>(0, kEventCount - 1)) {
+    case kTimestep:
+      session.Timestep(NextTime(in, clock));
+      break;
+    case kSteps: {
+      // A run of regular steps: enough of them fill and wrap the ring.
+      const int steps = in.ConsumeIntegral<std::uint8_t>();
+      const double step = 0.5 * in.ConsumeIntegralInRange(1, 20);
+      for (int n = 0; n < steps; ++n) session.Timestep(clock += step);
+      break;
+    }
+    case kKey:
+      session.Key(in.ConsumeIntegral<std::uint8_t>(), AnyKey(in));
+      break;
+    case kButton: {
+      const std::size_t display = in.ConsumeIntegral<std::uint8_t>();
+      const int button = AnyButton(in);
+      session.Button(
+          display, button,
+          in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 3) : in.ConsumeIntegral<int>());
+      break;
+    }
+    case kLabel:
+      session.Label(in.ConsumeIntegral<std::uint8_t>(), AnyButton(in));
+      break;
+    case kMenu:
+      session.Menu(in.ConsumeIntegral<std::uint8_t>(), in.ConsumeBool());
+      break;
+    case kOpen:
+      session.OpenDisplay(AnyWparam(in), in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kClose:
+      session.CloseDisplay(in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kPaint:
+      session.Paint(in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kAnswer:
+      session.AnswerInputBox(AnyText(in));
+      break;
+    case kCancel:
+      session.CancelInputBox();
+      break;
+    case kFocus:
+      session.MoveFocus(in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kRemove:
+      session.RemoveVessel(in.ConsumeIntegral<std::uint8_t>());
+      break;
+    case kCreate: {
+      const std::size_t name = in.ConsumeIntegral<std::uint8_t>();
+      session.CreateVessel(name, AnyAmbient(in, session));
+      break;
+    }
+    case kAmbient: {
+      const std::size_t vessel = in.ConsumeIntegral<std::uint8_t>();
+      session.SetAmbient(vessel, AnyAmbient(in, session));
+      break;
+    }
+    case kReload:
+      session.Unload();
+      session.Load();
+      break;
+    case kExitAgain:
+      session.CallExitModuleAgain();
+      break;
+    case kVersion:
+      session.AskVersion();
+      break;
+    case kFailAllocation: {
+      const int nth = in.ConsumeIntegralInRange(1, 6);
+      session.FailAllocation(nth, in.ConsumeBool());
+      break;
+    }
+    case kStopFailing:
+      session.StopFailing();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  Session session(ModulePath());
+  double clock = 0.0;
+  while (in.remaining_bytes() > 0) RunOneEvent(in, session, clock);
+  return 0;
+}

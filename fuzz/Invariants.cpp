@@ -1,0 +1,276 @@
+#include "Invariants.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/Allocations.h"
+
+namespace corvane_fuzz {
+
+void Fail(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::fputs("\n== invariant broken: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputs("\n", stderr);
+  va_end(args);
+  std::abort();
+}
+
+namespace {
+
+bool SameFloat(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
+         (std::isnan(a) && std::isnan(b));
+}
+
+void CheckBuffers(const Expected& expected, const Observed& observed) {
+  for (int q = 0; q < kQuantities; ++q) {
+    for (int i = 0; i < kRingSize; ++i) {
+      const float seen = observed.buffers[q][i];
+      const float want = expected.buffers[q][i];
+      if (!SameFloat(seen, want)) {
+        Fail("buffer %d entry %d holds %.9g, not %.9g (a value the host gave, or 0)", q, i,
+             static_cast<double>(seen), static_cast<double>(want));
+      }
+    }
+  }
+}
+
+// The text between `("` and the last `")` of a journal line such as oapiGetVesselByName("X") -> Y.
+std::string_view QuotedArgument(std::string_view line) {
+  const std::size_t open = line.find("(\"");
+  const std::size_t close = line.rfind("\")");
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2)
+    return {};
+  return line.substr(open + 2, close - open - 2);
+}
+
+void CheckJournalledNames(const simhost::Journal& journal) {
+  for (const std::string& line : journal.Lines()) {
+    if (line.starts_with("oapiGetVesselByName(")) {
+      // The argument is targetName itself: it must end inside its field.
+      const std::string_view name = QuotedArgument(line);
+      if (name.size() > kNameFieldChars)
+        Fail("target name of %zu characters: %s", name.size(), line.c_str());
+    } else if (line.starts_with("oapiGetObjectName(") && !line.ends_with(", 30)")) {
+      Fail("a name field offered with a size other than its 30 bytes: %s", line.c_str());
+    }
+  }
+}
+
+}  // namespace
+
+void CheckAfterEvent(simhost::Host& host, const Expected& expected, const Observed& observed) {
+  const std::size_t displays = host.displays.OpenIds().size();
+  if (!expected.loaded) {
+    if (allocations::LiveNothrow() != 0)
+      Fail("%d module allocations outlive the module", allocations::LiveNothrow());
+    return;
+  }
+  if (observed.ringStart != nullptr) {
+    const int index = *observed.ringStart;
+    if (index < 0 || index >= kRingSize) Fail("sampleIndex %d outside 0-199", index);
+    if (index != expected.sampleIndex)
+      Fail("sampleIndex %d, expected %d", index, expected.sampleIndex);
+  }
+  if (expected.holdsBuffers && observed.buffers[0] != nullptr) CheckBuffers(expected, observed);
+
+  const int live = allocations::LiveNothrow() - static_cast<int>(displays);
+  const int held = expected.holdsBuffers ? expected.liveAtStart : 0;
+  if (live != held)
+    Fail("%d module allocations live beside %zu displays, expected %d", live, displays, held);
+
+  const auto& modes = host.displays.Modes();
+  if (expected.holdsBuffers) {
+    if (modes.size() != 1 || modes[0].name != "Corvane" || modes[0].key != 50) {
+      Fail("the Corvane mode (key 50) is not the one registered mode while the buffers are held");
+    }
+  } else if (!modes.empty()) {
+    Fail("a mode stays registered with no buffers behind it");
+  }
+  CheckJournalledNames(host.journal);
+}
+
+namespace {
+
+struct GraphSpec {
+  Quantity x;
+  Quantity y;
+  const char* xTitle;
+  const char* yTitle;
+};
+
+constexpr GraphSpec kGraphs[] = {
+    {kAltitude, kTemperature, "Altitude: km", "Temp: K"},
+    {kAltitude, kPressure, "Altitude: km", "Pres: N/m2"},
+    {kAltitude, kDensity, "Altitude: km", "Dens: kg/m3"},
+    {kTemperature, kAltitude, "Temp: K", "Altitude: km"},
+    {kPressure, kAltitude, "Pres: N/m2", "Altitude: km"},
+    {kDensity, kAltitude, "Dens: kg/m3", "Altitude: km"},
+};
+
+}  // namespace
+
+void CheckNewDisplay(const HostDisplay& display, Observed& observed) {
+  if (display.graphs == nullptr || display.graphs->graphs.size() != 6)
+    Fail("a new display has not six graphs");
+  const auto& graphs = display.graphs->graphs;
+  if (observed.ringStart == nullptr) {
+    const simhost::PlotRecord& first = graphs[0].plots.at(0);
+    observed.buffers = {first.x, first.y, graphs[1].plots.at(0).y, graphs[2].plots.at(0).y};
+    observed.ringStart = first.ringStart;
+    for (int a = 0; a < kQuantities; ++a) {
+      for (int b = a + 1; b < kQuantities; ++b) {
+        const auto distance = std::abs(observed.buffers[a] - observed.buffers[b]);
+        if (distance < kRingSize) Fail("buffers %d and %d overlap", a, b);
+      }
+    }
+  }
+  for (std::size_t g = 0; g < graphs.size(); ++g) {
+    const simhost::GraphRecord& graph = graphs[g];
+    const GraphSpec& spec = kGraphs[g];
+    if (graph.plots.size() != 1) Fail("graph %zu has %zu plots", g, graph.plots.size());
+    const simhost::PlotRecord& plot = graph.plots[0];
+    if (plot.x != observed.buffers[spec.x] || plot.y != observed.buffers[spec.y] ||
+        plot.ringStart != observed.ringStart) {
+      Fail("graph %zu of a new display points elsewhere than the buffers seen in this load", g);
+    }
+    if (plot.count != kRingSize || plot.colour != 1)
+      Fail("graph %zu: %d points in colour %d", g, plot.count, plot.colour);
+    if (graph.axisTitle[0] != spec.xTitle || graph.axisTitle[1] != spec.yTitle) {
+      Fail("graph %zu has axis titles \"%s\", \"%s\"", g, graph.axisTitle[0].c_str(),
+           graph.axisTitle[1].c_str());
+    }
+  }
+}
+
+namespace {
+
+std::string ExpectedTitle(const Expected& expected, const std::string& body) {
+  std::string title = "Atmosphere: " + body;
+  title += expected.paused ? "     PAUSED" : "     Tgt: " + expected.targetName;
+  if (title.size() > kTitleChars) title.resize(kTitleChars);
+  return title;
+}
+
+struct ReadoutLine {
+  int y;
+  const char* label;
+};
+constexpr ReadoutLine kReadout[] = {{20, "Altitude   (km):  "},
+                                    {40, "Temperature (K):  "},
+                                    {60, "Pressure (N/m2):  "},
+                                    {80, "Density (kg/m3):  "}};
+
+// "% #0.4g" with a three-digit exponent: a sign or a space, then four significant digits.
+void CheckReadoutNumber(const std::string& text, double value) {
+  if (text.size() >= 80) Fail("readout line of %zu characters", text.size());
+  const std::string_view number = std::string_view(text).substr(std::strlen(kReadout[0].label));
+  if (number.empty() || (number[0] != ' ' && number[0] != '-'))
+    Fail("readout \"%s\" has no sign column", text.c_str());
+  if ((number[0] == '-') != std::signbit(value)) {
+    Fail("readout \"%s\" shows the wrong sign for %.17g", text.c_str(), value);
+  }
+  const std::size_t e = number.find('e');
+  if (e != std::string_view::npos && number.size() - e != 5) {
+    Fail("readout \"%s\" has not a three-digit exponent", text.c_str());
+  }
+  if (!std::isfinite(value)) return;
+  // Long double: four digits of the largest doubles round to beyond the double range.
+  const long double shown = std::strtold(std::string(number).c_str(), nullptr);
+  const long double v = value;
+  if (std::fabs(shown - v) > 5.001e-4L * std::fabs(v) + 1e-300L) {
+    Fail("readout \"%s\" does not show %.17g to four digits", text.c_str(), value);
+  }
+}
+
+void CheckReadout(const simhost::Canvas& canvas, const Expected& expected,
+                  const simhost::Ambient& ambient) {
+  const auto& texts = canvas.texts;
+  if (expected.plotMode == 3) {
+    if (!texts.empty()) Fail("plot mode 3 drew %zu readout texts", texts.size());
+    return;
+  }
+  if (ambient.atmRef == nullptr || ambient.surfaceRef == nullptr) {
+    if (texts.size() != 1 || texts[0].text != "No Atmosphere Detected" || texts[0].x != 65 ||
+        texts[0].y != 60 || texts[0].colour != 65535) {
+      Fail(
+          "no yellow \"No Atmosphere Detected\" at 65, 60 without atmosphere or surface reference");
+    }
+    return;
+  }
+  if (texts.size() != 4) Fail("the readout drew %zu lines", texts.size());
+  const double values[] = {ambient.altitude / 1000.0, ambient.temperature, ambient.pressure,
+                           ambient.density};
+  for (int i = 0; i < 4; ++i) {
+    const simhost::TextRecord& line = texts[static_cast<std::size_t>(i)];
+    if (line.x != 5 || line.y != kReadout[i].y || line.colour != 65280 ||
+        !line.text.starts_with(kReadout[i].label)) {
+      Fail("readout line %d is \"%s\" at %d, %d in colour %u", i, line.text.c_str(), line.x, line.y,
+           line.colour);
+    }
+    CheckReadoutNumber(line.text, values[i]);
+  }
+}
+
+void CheckGraphs(const simhost::Canvas& canvas, const Expected& expected, std::uint32_t h) {
+  static const char* const kTitles[] = {"Temperature", "Pressure", "Density"};
+  struct Band {
+    int graph;
+    unsigned top;
+    unsigned bottom;
+    const char* title;
+  };
+  const int first = 3 * expected.axesReversed;
+  std::vector<Band> bands;
+  if (expected.plotMode != 3) {
+    bands.push_back(
+        {first + expected.plotMode, 35 * h / 100, 99 * h / 100, kTitles[expected.plotMode]});
+  } else {
+    bands = {{first, 10, h / 3, kTitles[0]},
+             {first + 1, h / 3, 2 * h / 3, kTitles[1]},
+             {first + 2, 2 * h / 3, 99 * h / 100, kTitles[2]}};
+  }
+  if (canvas.plots.size() != bands.size())
+    Fail("%zu graphs drawn in plot mode %d", canvas.plots.size(), expected.plotMode);
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    const simhost::PlotCall& plot = canvas.plots[i];
+    const Band& band = bands[i];
+    if (plot.graph != band.graph || plot.top != static_cast<int>(band.top) ||
+        plot.bottom != static_cast<int>(band.bottom) || plot.title != band.title) {
+      Fail("graph %d drawn from %d to %d; expected graph %d from %u to %u, \"%s\"", plot.graph,
+           plot.top, plot.bottom, band.graph, band.top, band.bottom, band.title);
+    }
+  }
+}
+
+}  // namespace
+
+void CheckPaint(const simhost::Canvas& canvas, const Expected& expected,
+                const simhost::World& world, OBJHANDLE target, std::uint32_t height) {
+  if (target == nullptr) {
+    if (!canvas.Empty()) Fail("a paint without a resolvable target drew something");
+    return;
+  }
+  const simhost::Ambient& ambient = world.Find(target)->ambient;
+  const simhost::SimObject* body = world.Find(ambient.surfaceRef);
+  const std::string title =
+      ExpectedTitle(expected, body != nullptr ? FieldText(body->name) : "None");
+  if (!canvas.title) Fail("a paint drew no title");
+  if (canvas.title->size() > kTitleChars)
+    Fail("title of %zu characters overruns its 80 bytes", canvas.title->size());
+  if (*canvas.title != title)
+    Fail("title \"%s\", expected \"%s\"", canvas.title->c_str(), title.c_str());
+  CheckReadout(canvas, expected, ambient);
+  CheckGraphs(canvas, expected, height);
+}
+
+}  // namespace corvane_fuzz

@@ -1,0 +1,355 @@
+#include "Session.h"
+
+#include <vector>
+
+#include "FuzzWorld.h"
+#include "Invariants.h"
+#include "support/Allocations.h"
+
+namespace corvane_fuzz {
+
+namespace {
+
+constexpr int kMaxVesselsCreated = 24;    // keeps the world's lookups short however long the input
+constexpr std::size_t kMaxDisplays = 16;  // well inside what the allocation tracker can follow
+constexpr int kModuleVersion = 60425;     // the host's number for "Apr 25 2006"
+
+struct Command {
+  const char* label;
+  std::uint32_t key;
+  char select;
+  const char* menu;
+};
+constexpr Command kCommands[] = {{"TGT", 20, 'T', "Select Target Vessel"},
+                                 {"PLT", 50, 'M', "Select Plot Mode"},
+                                 {"AXS", 19, 'R', "Reverse Axes"},
+                                 {"PSE", 25, 'P', "Pause Data Collection"},
+                                 {"CLR", 38, 'L', "Clear Plot Data"}};
+
+bool IsCommandKey(std::uint32_t key) {
+  for (const Command& command : kCommands) {
+    if (command.key == key) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Session::Session(std::string modulePath) : modulePath_(std::move(modulePath)) {
+  host_.Reset();
+  allocations::StopFailing();
+  if (allocations::LiveNothrow() != 0) Fail("module allocations left over from an earlier input");
+  BuildWorld(host_.world);
+  Load();
+}
+
+Session::~Session() {
+  Unload();
+  host_.Reset();
+  allocations::StopFailing();
+}
+
+void Session::Begin() { host_.journal.Clear(); }
+
+void Session::End() { CheckAfterEvent(host_, expected_, observed_); }
+
+std::optional<int> Session::DisplayAt(std::size_t index) const {
+  const std::vector<int> ids = host_.displays.OpenIds();
+  if (ids.empty()) return std::nullopt;
+  return ids[index % ids.size()];
+}
+
+OBJHANDLE Session::LiveVessel(std::size_t index) const {
+  std::vector<OBJHANDLE> vessels;
+  for (OBJHANDLE object : host_.world.LiveObjects()) {
+    if (host_.world.LiveVessel(object) != nullptr) vessels.push_back(object);
+  }
+  return vessels.empty() ? nullptr : vessels[index % vessels.size()];
+}
+
+OBJHANDLE Session::Body(std::size_t index) const {
+  const auto names = BodyNames();
+  return host_.world.FindObject(names[index % names.size()]);
+}
+
+OBJHANDLE Session::ExpectedTarget() const {
+  if (expected_.targetName.empty()) return host_.world.Focus();
+  return host_.world.FindVessel(expected_.targetName);
+}
+
+void Session::SelectFocusAsTarget() {
+  expected_.targetName = FieldText(host_.world.Find(host_.world.Focus())->name);
+}
+
+bool Session::SelectTarget(const std::string& text) {
+  if (text.empty()) {
+    SelectFocusAsTarget();
+    return true;
+  }
+  // A name that does not fit the field is refused; so is any object that is not a vessel.
+  if (text.size() > kNameFieldChars) return false;
+  const simhost::SimObject* found = host_.world.Find(host_.world.FindObject(text));
+  if (found == nullptr || found->type != simhost::kObjectTypeVessel) return false;
+  expected_.targetName = text;
+  return true;
+}
+
+bool Session::AnyRequestFailed(int from, int to) const {
+  if (failAt_ == 0) return false;
+  if (failPersistent_) return to >= failAt_;
+  return from < failAt_ && failAt_ <= to;
+}
+
+void Session::Timestep(double simulationTime) {
+  if (!expected_.loaded) return;
+  Begin();
+  host_.Timestep(simulationTime);
+  Expected& e = expected_;
+  const bool due = e.nextSampleTime <= simulationTime;
+  if (!due || !e.holdsBuffers) {
+    // No more than one comparison when no sample is due: the host hears nothing at all.
+    if (!host_.journal.Lines().empty()) Fail("a time step with no sample due called the host");
+  } else if (OBJHANDLE target = ExpectedTarget()) {
+    const simhost::Ambient& a = host_.world.Find(target)->ambient;
+    if (!e.paused && a.atmRef != nullptr) {
+      const int i = e.sampleIndex;
+      e.buffers[kAltitude][i] = static_cast<float>(a.altitude * 0.001);
+      e.buffers[kTemperature][i] = static_cast<float>(a.temperature);
+      e.buffers[kPressure][i] = static_cast<float>(a.pressure);
+      e.buffers[kDensity][i] = static_cast<float>(a.density);
+      e.nextSampleTime += 5.0;
+      e.sampleIndex = (i + 1) % kRingSize;
+    }
+  }
+  End();
+}
+
+void Session::ExpectCommand(int id, std::uint32_t key) {
+  Expected& e = expected_;
+  switch (key) {
+    case 19:
+      e.axesReversed = (e.axesReversed + 1) % 2;
+      break;
+    case 25:
+      e.paused = !e.paused;
+      break;
+    case 50:
+      e.plotMode = (e.plotMode + 1) % 4;
+      break;
+    case 38:
+      if (e.holdsBuffers) {
+        for (auto& buffer : e.buffers) buffer.fill(0.0f);
+      }
+      break;
+    case 20: {
+      const auto& box = host_.inputBox.Current();
+      if (!box || box->title != "Target Vessel - empty for Self" || box->callback == nullptr ||
+          box->initialText || box->visibleWidth != 20 ||
+          box->userData != host_.displays.Get(id).object) {
+        Fail("the target command did not open the target input box for its display");
+      }
+      if (host_.journal.Matching("MFD::InvalidateDisplay").size() != 1)
+        Fail("the target command asked no repaint");
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Session::Key(std::size_t display, std::uint32_t key) {
+  const std::optional<int> id = DisplayAt(display);
+  if (!id) return;
+  Begin();
+  const bool used = host_.displays.Get(*id).object->ConsumeKeyBuffered(key);
+  if (used != IsCommandKey(key)) Fail("key %u answered %d", key, used);
+  ExpectCommand(*id, key);
+  End();
+}
+
+void Session::Button(std::size_t display, int button, int event) {
+  const std::optional<int> id = DisplayAt(display);
+  if (!id) return;
+  Begin();
+  const bool used = host_.displays.Get(*id).object->ConsumeButton(button, event);
+  const bool expectUsed = (event & 1) != 0 && button >= 0 && button < 5;
+  if (used != expectUsed) Fail("button %d with event %d answered %d", button, event, used);
+  if (expectUsed) ExpectCommand(*id, kCommands[button].key);
+  End();
+}
+
+void Session::Label(std::size_t display, int button) {
+  const std::optional<int> id = DisplayAt(display);
+  if (!id) return;
+  Begin();
+  const char* label = host_.displays.Get(*id).object->ButtonLabel(button);
+  if (button >= 0 && button < 5) {
+    if (label == nullptr || std::string_view(label) != kCommands[button].label)
+      Fail("button %d mislabelled", button);
+  } else if (label != nullptr) {
+    Fail("button %d, which does not exist, has a label", button);
+  }
+  End();
+}
+
+void Session::Menu(std::size_t display, bool intoNull) {
+  const std::optional<int> id = DisplayAt(display);
+  if (!id) return;
+  Begin();
+  const MFDBUTTONMENU* menu = nullptr;
+  const int count = host_.displays.Get(*id).object->ButtonMenu(intoNull ? nullptr : &menu);
+  if (count != 5) Fail("the button menu has %d entries", count);
+  if (!intoNull) {
+    if (menu == nullptr) Fail("the button menu was not handed over");
+    for (int i = 0; i < 5; ++i) {
+      if (std::string_view(menu[i].line1) != kCommands[i].menu || menu[i].line2 != nullptr ||
+          menu[i].selchar != kCommands[i].select) {
+        Fail("menu entry %d is wrong", i);
+      }
+    }
+  }
+  End();
+}
+
+void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
+  if (!expected_.loaded || host_.displays.OpenIds().size() >= kMaxDisplays) return;
+  Begin();
+  const int before = allocations::NothrowRequests();
+  const std::uint32_t width = wparam & 0xFFFF;
+  const std::uint32_t height = wparam >> 16;
+  const std::optional<int> id = host_.OpenDisplay(width, height, LiveVessel(vessel));
+  const int after = allocations::NothrowRequests();
+  const bool expectOpened =
+      expected_.holdsBuffers && after > before && !AnyRequestFailed(before, after);
+  if (id.has_value() != expectOpened) {
+    Fail("display %s (mode registered %d, allocation failed %d)", id ? "opened" : "not opened",
+         expected_.holdsBuffers, AnyRequestFailed(before, after));
+  }
+  if (id) {
+    const std::string base =
+        "GraphMFD::GraphMFD(" + std::to_string(width) + ", " + std::to_string(height) + ", ";
+    if (host_.journal.Matching(base).size() != 1)
+      Fail("the display base was not given %ux%u", width, height);
+    CheckNewDisplay(host_.displays.Get(*id), observed_);
+    SelectFocusAsTarget();  // opening a display points the target at the focus
+  }
+  End();
+}
+
+void Session::CloseDisplay(std::size_t display) {
+  const std::optional<int> id = DisplayAt(display);
+  if (!id) return;
+  Begin();
+  host_.displays.Close(*id);
+  End();
+}
+
+void Session::Paint(std::size_t display) {
+  const std::optional<int> id = DisplayAt(display);
+  if (!id) return;
+  Begin();
+  const OBJHANDLE target = ExpectedTarget();
+  const simhost::Canvas& canvas = host_.displays.Paint(*id);
+  CheckPaint(canvas, expected_, host_.world, target, host_.displays.Get(*id).height);
+  End();
+}
+
+void Session::AnswerInputBox(std::string_view bytes) {
+  if (!host_.inputBox.IsOpen()) return;
+  Begin();
+  const std::optional<bool> accepted = host_.inputBox.Answer(bytes);
+  // The callback reads the text up to its first NUL.
+  const std::string text(bytes.substr(0, bytes.find('\0')));
+  const bool expectAccepted = SelectTarget(text);
+  if (accepted != expectAccepted)
+    Fail("the input callback answered %d for a text of %zu bytes", *accepted, text.size());
+  End();
+}
+
+void Session::CancelInputBox() {
+  Begin();
+  host_.inputBox.Cancel();
+  End();
+}
+
+void Session::MoveFocus(std::size_t vessel) {
+  if (OBJHANDLE v = LiveVessel(vessel)) host_.world.SetFocus(v);
+}
+
+void Session::RemoveVessel(std::size_t vessel) {
+  // The host always has a focus vessel: the last one stays.
+  OBJHANDLE v = LiveVessel(vessel);
+  if (v != LiveVessel(vessel + 1)) host_.world.Remove(v);
+}
+
+void Session::CreateVessel(std::size_t name, const simhost::Ambient& ambient) {
+  if (vesselsCreated_ >= kMaxVesselsCreated) return;
+  ++vesselsCreated_;
+  const auto names = VesselNames();
+  host_.world.AddVessel(std::string(names[name % names.size()]), ambient);
+}
+
+void Session::SetAmbient(std::size_t vessel, const simhost::Ambient& ambient) {
+  if (OBJHANDLE v = LiveVessel(vessel)) host_.world.AmbientOf(v) = ambient;
+}
+
+void Session::Unload() {
+  if (!expected_.loaded) return;
+  Begin();
+  if (!host_.UnloadModule()) Fail("the module binary stayed in the process after unloading");
+  const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
+  if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
+    Fail("unloading unregistered %zu modes", unregistered);
+  expected_ = Expected{};
+  observed_ = Observed{};
+  End();
+}
+
+void Session::Load() {
+  if (expected_.loaded) return;
+  Begin();
+  const int before = allocations::NothrowRequests();
+  std::string error;
+  if (!host_.LoadModule(modulePath_, error)) Fail("cannot load the module: %s", error.c_str());
+  const int after = allocations::NothrowRequests();
+  expected_ = Expected{};
+  expected_.loaded = true;
+  expected_.holdsBuffers = !AnyRequestFailed(before, after);
+  expected_.liveAtStart = expected_.holdsBuffers ? allocations::LiveNothrow() : 0;
+  if (expected_.holdsBuffers && expected_.liveAtStart == 0)
+    Fail("the module started without buffers");
+  End();
+}
+
+void Session::CallExitModuleAgain() {
+  if (!expected_.loaded) return;
+  Begin();
+  host_.Module().exitModule(static_cast<HINSTANCE>(host_.Loader().Handle()));
+  const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
+  if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
+    Fail("ExitModule unregistered %zu modes", unregistered);
+  expected_.holdsBuffers = false;
+  observed_.buffers = {};  // released: the host must not read them any more, and neither may we
+  End();
+}
+
+void Session::AskVersion() {
+  if (!expected_.loaded) return;
+  Begin();
+  const int version = host_.Module().getModuleVersion();
+  if (version != kModuleVersion) Fail("module version %d", version);
+  End();
+}
+
+void Session::FailAllocation(int nth, bool persistent) {
+  allocations::FailNothrowAt(nth, persistent);
+  failAt_ = allocations::NothrowRequests() + nth;
+  failPersistent_ = persistent;
+}
+
+void Session::StopFailing() {
+  allocations::StopFailing();
+  failAt_ = 0;
+}
+
+}  // namespace corvane_fuzz

@@ -1,0 +1,72 @@
+// One fuzz input's run: the stand-in host with the module loaded, driven one host event at a
+// time. Each event is carried out on the host, folded into the expected state, and followed by
+// the invariant checks. Indices into displays, vessels and names are taken modulo what exists,
+// so any number picks something; an event that has nothing to act on does nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Expected.h"
+#include "simhost/Host.h"
+
+namespace corvane_fuzz {
+
+class Session {
+ public:
+  explicit Session(std::string modulePath);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void Timestep(double simulationTime);
+  void Key(std::size_t display, std::uint32_t key);
+  void Button(std::size_t display, int button, int event);
+  void Label(std::size_t display, int button);
+  void Menu(std::size_t display, bool intoNull);
+  void OpenDisplay(std::uint32_t wparam, std::size_t vessel);
+  void CloseDisplay(std::size_t display);
+  void Paint(std::size_t display);
+  void AnswerInputBox(std::string_view bytes);
+  void CancelInputBox();
+
+  void MoveFocus(std::size_t vessel);
+  void RemoveVessel(std::size_t vessel);
+  void CreateVessel(std::size_t name, const simhost::Ambient& ambient);
+  void SetAmbient(std::size_t vessel, const simhost::Ambient& ambient);
+
+  void Unload();
+  void Load();
+  void CallExitModuleAgain();
+  void AskVersion();
+  // The nth nothrow allocation from now on fails (and, when persistent, every one after it).
+  void FailAllocation(int nth, bool persistent);
+  void StopFailing();
+
+  OBJHANDLE Body(std::size_t index) const;
+
+ private:
+  simhost::Host& host_ = simhost::Host::Get();
+  std::string modulePath_;
+  Expected expected_;
+  Observed observed_;
+  int failAt_ = 0;  // nothrow request number that fails first; 0 = none armed
+  bool failPersistent_ = false;
+  int vesselsCreated_ = 0;
+
+  void Begin();  // before an event: an empty journal
+  void End();    // after an event: the invariant checks
+  std::optional<int> DisplayAt(std::size_t index) const;
+  OBJHANDLE LiveVessel(std::size_t index) const;
+  OBJHANDLE ExpectedTarget() const;
+  void SelectFocusAsTarget();
+  bool SelectTarget(const std::string& text);
+  // Folds a command given on display `displayId` into the expected state; checks the target box.
+  void ExpectCommand(int displayId, std::uint32_t key);
+  // Whether any of the nothrow requests numbered (from, to] was made to fail.
+  bool AnyRequestFailed(int from, int to) const;
+};
+
+}  // namespace corvane_fuzz

@@ -1,0 +1,82 @@
+// Fault injection as a walk: a whole session, run again and again with its first allocation
+// failing, then its second, and so on, until a run sees no failure at all; once with one-time
+// failures and once with persistent ones. Whatever fails, the module stays harmless: nothing
+// crashes, the mode is registered only over a full set of buffers, a refused display leaves
+// nothing behind, the displays that do open work, and the unload leaves no module memory.
+#include "support/Allocations.h"
+#include "support/ModuleFixture.h"
+
+namespace corvane_test {
+namespace {
+
+constexpr int kDisplaysAsked = 3;
+// Four buffers and three displays: a walk that sees fewer failure points counts nothing.
+constexpr int kAllocationsOfASession = 4 + kDisplaysAsked;
+
+class AllocationWalk : public ModuleTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // One session as a host runs it, with the nothrow allocation number `failAt` failing (and, if
+  // persistent, every one after it). Returns the nothrow allocations the session asked for.
+  int RunSession(int failAt, bool persistent) {
+    MakeDefaultWorld();
+    allocations::Reset();
+    allocations::FailNothrowAt(failAt, persistent);
+    Load();
+    const bool started = host.displays.FindMode("Corvane") != nullptr;
+    EXPECT_EQ(allocations::LiveNothrow(), started ? 4 : 0) << "a failed start releases what it had";
+
+    std::vector<int> open;
+    for (int n = 0; n < kDisplaysAsked; ++n) {
+      const int liveBefore = allocations::LiveNothrow();
+      std::optional<int> id = host.OpenDisplay(256, 200);
+      if (!started) {
+        EXPECT_FALSE(id.has_value()) << "a display opened over missing buffers";
+      }
+      if (id) {
+        open.push_back(*id);
+      } else {
+        EXPECT_EQ(allocations::LiveNothrow(), liveBefore) << "a refused display left memory behind";
+      }
+      if (n == 1 && !open.empty()) {  // close one on the way, as a pilot switches modes
+        host.displays.Close(open.front());
+        open.erase(open.begin());
+      }
+    }
+
+    for (int n = 0; n < 12; ++n) Step(5.0 * n);
+    for (int id : open) {
+      EXPECT_TRUE(Paint(id).title.has_value()) << "an open display does not paint";
+      EXPECT_TRUE(Key(id, OAPI_KEY_L));
+      EXPECT_EQ(SampleIndex(id), 12) << "the recorder stopped";
+    }
+    host.Module().exitModule(nullptr);  // a second exit on the way out changes nothing
+    Unload();
+    EXPECT_EQ(allocations::LiveNothrow(), 0) << "module memory outlives the unload";
+    EXPECT_TRUE(host.displays.Modes().empty());
+    const int asked = allocations::NothrowRequests();
+    allocations::StopFailing();
+    host.Reset();
+    return asked;
+  }
+};
+
+TEST_P(AllocationWalk, EveryAllocationFailingInTurnIsHarmless) {
+  const bool persistent = GetParam();
+  int failAt = 1;
+  for (;; ++failAt) {
+    SCOPED_TRACE("allocation " + std::to_string(failAt) + (persistent ? " onward" : " once") +
+                 " fails");
+    const int asked = RunSession(failAt, persistent);
+    if (HasFatalFailure() || asked < failAt) break;  // this run saw no failure: the walk is done
+  }
+  EXPECT_GT(failAt, kAllocationsOfASession)
+      << "the walk met fewer allocations than a session makes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, AllocationWalk, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& failure) {
+                           return failure.param ? "Persistent" : "OneTime";
+                         });
+
+}  // namespace
+}  // namespace corvane_test
