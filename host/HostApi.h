@@ -11,7 +11,11 @@
 #  else
 #    define HOST_API __declspec(dllimport)
 #  endif
-#  define MODULE_EXPORT extern "C" __declspec(dllexport)
+// A build that lists its exports in a module-definition file instead defines MODULE_EXPORT as
+// plain extern "C" (the test builds that leave out or rename ExitModule).
+#  if !defined(MODULE_EXPORT)
+#    define MODULE_EXPORT extern "C" __declspec(dllexport)
+#  endif
 #else
 // On ELF both sides use default visibility: the module leaves host symbols undefined and the
 // loading process supplies them; the module's own symbols are hidden unless marked.

@@ -8,6 +8,9 @@
 #  ifndef WIN32_LEAN_AND_MEAN
 #    define WIN32_LEAN_AND_MEAN
 #  endif
+#  ifndef NOMINMAX
+#    define NOMINMAX  // std::min and std::max, not the macros
+#  endif
 #  include <windows.h>
 #else
 #  include <cstdint>

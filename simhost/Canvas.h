@@ -1,6 +1,7 @@
 // What a display draws in one paint: the device context handed to Redraw points at a Canvas.
 // It keeps the GDI text calls with the colour in force, the title line and the graph plots, in
-// drawing order, for tests to read and for renderers to turn into pictures.
+// drawing order, for tests to read and for renderers to turn into pictures. (On Windows the
+// device context is a real GDI one, and the canvas keeps the pixels GDI drew; PaintTarget.h.)
 #pragma once
 
 #include <cstdint>
@@ -33,16 +34,31 @@ struct Canvas {
   std::uint32_t height = 0;
   // Off: the calls still change the colour in force, but nothing is kept (and nothing allocated).
   bool record = true;
-  COLORREF textColour = kDefaultTextColour;
+  COLORREF textColour = kDefaultTextColour;  // in force; after a paint, as the paint left it
   std::optional<std::string> title;
   std::vector<TextRecord> texts;
   std::vector<PlotCall> plots;
 
+#if defined(_WIN32)
+  // What GDI left in the display's DIB section: one 0x00RRGGBB word per pixel, rows from the top.
+  // The module's text goes there, not into `texts`, since its SetTextColor and TextOutA are the
+  // system's.
+  std::vector<std::uint32_t> pixels;
+  // The canvas of the paint in progress on `hdc`, a real GDI device context; null for any other.
+  static Canvas* From(HDC hdc);
+#else
   HDC Hdc() { return reinterpret_cast<HDC>(this); }
   static Canvas* From(HDC hdc) { return reinterpret_cast<Canvas*>(hdc); }
+#endif
 
   // True when nothing at all was drawn.
-  bool Empty() const { return !title && texts.empty() && plots.empty(); }
+  bool Empty() const {
+    bool empty = !title && texts.empty() && plots.empty();
+#if defined(_WIN32)
+    for (std::uint32_t pixel : pixels) empty = empty && pixel == 0;
+#endif
+    return empty;
+  }
 };
 
 }  // namespace simhost

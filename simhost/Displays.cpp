@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Host.h"
+#include "PaintTarget.h"
 
 namespace simhost {
 
@@ -88,7 +89,8 @@ const Canvas& Displays::Paint(int id, bool record) {
   display.lastPaint.width = display.width;
   display.lastPaint.height = display.height;
   display.lastPaint.record = record;
-  display.object->Redraw(display.lastPaint.Hdc());
+  PaintTarget target(display.lastPaint);
+  display.object->Redraw(target.Hdc());
   return display.lastPaint;
 }
 

@@ -78,7 +78,8 @@ class Displays {
   HostDisplay& Get(int id);  // throws when no such display is open
   std::vector<int> OpenIds() const;
 
-  // Paints the display onto a fresh canvas of its size; the canvas is kept as its lastPaint.
+  // Paints the display onto a fresh canvas of its size; the canvas is kept as its lastPaint. On
+  // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h).
   const Canvas& Paint(int id, bool record = true);
 
   // Called by the MFD base's constructor: the display being opened, if any.

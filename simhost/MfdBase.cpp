@@ -39,7 +39,7 @@ void MFD::Title(HDC hdc, const char* title) const {
   Host& host = Host::Get();
   if (host.journal.enabled) host.journal.Record("MFD::Title(" + Id(hostDisplay_) + ", " + Quote(title) + ")");
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
-  if (canvas->record) canvas->title = title != nullptr ? title : "";
+  if (canvas != nullptr && canvas->record) canvas->title = title != nullptr ? title : "";
 }
 
 void MFD::InvalidateDisplay() {
@@ -114,7 +114,7 @@ void GraphMFD::Plot(HDC hdc, int graph, int top, int bottom, const char* title) 
                         std::to_string(bottom) + ", " + Quote(title) + ")");
   }
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
-  if (!canvas->record) return;
+  if (canvas == nullptr || !canvas->record) return;
   simhost::PlotCall call{graph, top, bottom, std::nullopt};
   if (title != nullptr) call.title = title;
   canvas->plots.push_back(std::move(call));

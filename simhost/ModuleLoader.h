@@ -19,7 +19,9 @@ class ModuleLoader {
  public:
   ~ModuleLoader() { Unload(); }
 
-  // False, with `error` saying why, when the binary cannot be loaded or lacks an entry point.
+  // False, with `error` saying why, when the binary cannot be loaded or lacks an entry point. The
+  // Windows loader accepts a module without ExitModule (exitModule null): only the module's own
+  // exit hook calls it.
   bool Load(const std::string& path, std::string& error);
   // Returns whether the binary is gone from the process afterwards.
   bool Unload();

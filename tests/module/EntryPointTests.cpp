@@ -1,8 +1,8 @@
 // Loading, registration, version and unloading, seen from the host.
-#include <dlfcn.h>
-
 #include "support/Allocations.h"
+#include "support/ModuleBinary.h"
 #include "support/ModuleFixture.h"
+#include "support/ModuleReleases.h"
 
 namespace corvane_test {
 namespace {
@@ -13,6 +13,7 @@ using ::testing::StartsWith;
 using EntryPoints = ModuleTest;
 
 TEST_F(EntryPoints, LoadHandsItsOwnInstanceToTheHostAndFindsItsExitHook) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the own-export lookup");
   Load();
   ASSERT_TRUE(host.initLibInstance.has_value());
   EXPECT_EQ(static_cast<void*>(*host.initLibInstance), host.Loader().Handle());
@@ -47,9 +48,9 @@ TEST_F(EntryPoints, UnloadUnregistersTheModeThenReleasesTheBuffersInOrder) {
              Buffer(display, Quantity::Pressure).data(), Buffer(display, Quantity::Density).data()};
   host.displays.Close(display);
   host.journal.Clear();
-  allocations::ObserveReleases(JournalBufferRelease);
+  ObserveModuleReleases(host, JournalBufferRelease);
   Unload();
-  allocations::ObserveReleases(nullptr);
+  ObserveModuleReleases(host, nullptr);
   EXPECT_THAT(host.journal.Lines(),
               ElementsAre("oapiUnregisterMFDMode(" + std::to_string(modeId) + ") -> true",
                           "release buffer 0", "release buffer 1", "release buffer 2",
@@ -71,6 +72,7 @@ namespace {
 class ExitHookLookup : public ModuleTest, public ::testing::WithParamInterface<ExitLookup> {};
 
 TEST_P(ExitHookLookup, FallsBackToOpcDllExitAndDoesNothingWithoutEither) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the own-export lookup");
   const ExitLookup& c = GetParam();
   for (const std::string& name : c.hidden) host.hiddenExports.insert(name);
   for (const auto& [from, to] : c.aliases) host.exportAliases[from] = to;
@@ -174,9 +176,7 @@ TEST_F(EntryPoints, ModuleVersionOfZeroIsAskedForAgain) {
 TEST_F(EntryPoints, UnloadLeavesTheBinaryOutOfTheProcess) {
   Load();
   Unload();
-  void* still = dlopen(CORVANE_MODULE_PATH, RTLD_LAZY | RTLD_NOLOAD);
-  EXPECT_EQ(still, nullptr);
-  if (still != nullptr) dlclose(still);
+  EXPECT_FALSE(ModuleBinaryInProcess(ModuleBinaryPath()));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ std::vector<std::string> Texts(const simhost::Canvas& canvas) {
 class Readout : public ModuleTest, public ::testing::WithParamInterface<ReadoutValue> {};
 
 TEST_P(Readout, FourGreenLinesWithFourSignificantDigitsAndThreeDigitExponents) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the text output");
   const ReadoutValue& c = GetParam();
   MakeDefaultWorld();
   simhost::Ambient ambient = c.ambient;
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 using Rendering = ModuleTest;
 
 TEST_F(Rendering, DrawsTitleThenReadoutThenGraph) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the text output");
   MakeDefaultWorld();
   Load();
   const int display = Open();
@@ -130,6 +132,7 @@ TEST_F(Rendering, BodyNameLongerThanItsFieldIsCut) {
 }
 
 TEST_F(Rendering, WithoutAtmosphereTheNoticeIsYellowAndTheGraphStillDrawn) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the text output");
   MakeDefaultWorld();
   Load();
   const int display = Open();
@@ -147,6 +150,7 @@ TEST_F(Rendering, WithoutAtmosphereTheNoticeIsYellowAndTheGraphStillDrawn) {
 }
 
 TEST_F(Rendering, InsideAnAtmosphereWithoutSurfaceReferenceShowsNoneAndTheNotice) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the text output");
   MakeDefaultWorld();
   world.AmbientOf(shuttle).surfaceRef = nullptr;
   Load();
@@ -166,6 +170,7 @@ TEST_F(Rendering, TextColourStaysSetAfterThePaint) {
 }
 
 TEST_F(Rendering, AllThreeModeDrawsNoReadoutOfEitherKind) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the text output");
   MakeDefaultWorld();
   Load();
   const int display = Open();

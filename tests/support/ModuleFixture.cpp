@@ -1,6 +1,6 @@
 #include "ModuleFixture.h"
 
-#include <dlfcn.h>
+#include "ModuleBinary.h"
 
 namespace corvane_test {
 
@@ -18,11 +18,10 @@ void ModuleTest::SetUp() { host.Reset(); }
 void ModuleTest::TearDown() { host.Reset(); }
 
 void ModuleTest::Load() {
-  void* stale = dlopen(CORVANE_MODULE_PATH, RTLD_LAZY | RTLD_NOLOAD);
-  if (stale != nullptr) dlclose(stale);
-  ASSERT_EQ(stale, nullptr) << "the module is still loaded from an earlier case";
+  const std::string path = ModuleBinaryPath();
+  ASSERT_FALSE(ModuleBinaryInProcess(path)) << "the module is still loaded from an earlier case";
   std::string error;
-  ASSERT_TRUE(host.LoadModule(CORVANE_MODULE_PATH, error)) << error;
+  ASSERT_TRUE(host.LoadModule(path, error)) << error;
 }
 
 void ModuleTest::Unload() { ASSERT_TRUE(host.UnloadModule()) << "the module stayed in the process"; }

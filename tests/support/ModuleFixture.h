@@ -13,6 +13,19 @@
 #include "NamedCases.h"
 #include "simhost/Host.h"
 
+// Marks a case that watches the module through system calls that only the stand-in host provides
+// on ELF systems: its GDI text output (the canvas's texts, SetTextColor and TextOutA in the
+// journal), its own-export lookup (GetProcAddress in the journal, hidden exports) or its
+// allocator's counts. On Windows the module calls the system's own, which record nothing; there
+// the case is skipped, by name and with this reason in every run, and tests/windows checks the
+// same behaviour through the system: the paint's pixels, and module builds without ExitModule.
+#if defined(_WIN32)
+#  define NEEDS_STAND_IN_SYSTEM_CALLS(what) \
+    GTEST_SKIP() << "watches " what " through the stand-in's system calls; on Windows see tests/windows"
+#else
+#  define NEEDS_STAND_IN_SYSTEM_CALLS(what) static_cast<void>(0)
+#endif
+
 namespace corvane_test {
 
 // A vessel flying at `altitude` m over `body`, inside its atmosphere, with these ambient values.

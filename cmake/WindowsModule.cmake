@@ -1,0 +1,11 @@
+# How a module DLL for the Windows host is linked: the host operations from Orbiter.exe through
+# the host's import library, GDI from the system, and the C and C++ runtime support (libgcc,
+# libstdc++, winpthread) linked in, so the DLL needs nothing but the host and system DLLs.
+# `output_dir` is the host folder's Modules/Plugin, where the host looks for plug-ins.
+function(corvane_link_windows_module target output_dir)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME CorvaneMFD
+    LIBRARY_OUTPUT_DIRECTORY ${output_dir})
+  target_link_libraries(${target} PRIVATE orbiter_host_imports gdi32)
+  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ ${ARGN})
+endfunction()
