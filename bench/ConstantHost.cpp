@@ -65,15 +65,6 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 MFD::MFD(std::uint32_t width, std::uint32_t height, VESSEL* v)
     : W(width), H(height), pV(v), hostDisplay_(nullptr) {}
 MFD::~MFD() = default;
-bool MFD::ConsumeKeyBuffered(std::uint32_t) { return false; }
-bool MFD::ConsumeKeyImmediate(char*) { return false; }
-bool MFD::ConsumeButton(int, int) { return false; }
-const char* MFD::ButtonLabel(int) { return nullptr; }
-int MFD::ButtonMenu(const MFDBUTTONMENU**) const { return 0; }
-void MFD::WriteStatus(FILEHANDLE) const {}
-void MFD::ReadStatus(FILEHANDLE) {}
-void MFD::StoreStatus() const {}
-void MFD::RecallStatus() {}
 void MFD::Title(HDC, const char*) const {}
 void MFD::InvalidateDisplay() {}
 

@@ -25,15 +25,6 @@ MFD::MFD(std::uint32_t width, std::uint32_t height, VESSEL* vessel)
 
 MFD::~MFD() = default;
 
-bool MFD::ConsumeKeyBuffered(std::uint32_t) { return false; }
-bool MFD::ConsumeKeyImmediate(char*) { return false; }
-bool MFD::ConsumeButton(int, int) { return false; }
-const char* MFD::ButtonLabel(int) { return nullptr; }
-int MFD::ButtonMenu(const MFDBUTTONMENU**) const { return 0; }
-void MFD::WriteStatus(FILEHANDLE) const {}
-void MFD::ReadStatus(FILEHANDLE) {}
-void MFD::StoreStatus() const {}
-void MFD::RecallStatus() {}
 
 void MFD::Title(HDC hdc, const char* title) const {
   Host& host = Host::Get();
