@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "host/MfdBase.h"
+#include "module/host/MfdBase.h"
 
 // What a GraphMFD base keeps here: only how many graphs it has, so AddGraph can number them.
 struct HostGraphSet {

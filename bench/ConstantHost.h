@@ -3,7 +3,7 @@
 // loaded into a benchmark process, in place of the stand-in host's.
 #pragma once
 
-#include "host/OrbiterApi.h"
+#include "module/host/OrbiterApi.h"
 
 namespace constant_host {
 

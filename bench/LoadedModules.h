@@ -2,8 +2,8 @@
 // host loads a plug-in, with one display of the module open.
 #pragma once
 
-#include "host/MfdBase.h"
-#include "host/ModuleInterface.h"
+#include "module/host/MfdBase.h"
+#include "module/host/ModuleInterface.h"
 
 namespace corvane_bench {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../host/Win32.h"
+#include "../module/host/Win32.h"
 
 namespace simhost {
 

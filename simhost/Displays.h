@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../host/MfdBase.h"
+#include "../module/host/MfdBase.h"
 #include "Canvas.h"
 
 namespace simhost {

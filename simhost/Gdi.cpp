@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../host/Win32.h"
+#include "../module/host/Win32.h"
 #include "Canvas.h"
 #include "Host.h"
 

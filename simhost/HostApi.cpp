@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "../host/OrbiterApi.h"
+#include "../module/host/OrbiterApi.h"
 #include "Host.h"
 
 using simhost::Host;

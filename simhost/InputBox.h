@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "../host/OrbiterApi.h"
+#include "../module/host/OrbiterApi.h"
 
 namespace simhost {
 

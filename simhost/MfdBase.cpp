@@ -1,5 +1,5 @@
 // The host's MFD and GraphMFD bases, as the module's display class inherits them.
-#include "../host/MfdBase.h"
+#include "../module/host/MfdBase.h"
 
 #include "Host.h"
 

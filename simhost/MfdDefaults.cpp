@@ -1,6 +1,6 @@
 // What the display base does where a display class does not say otherwise: it uses no key,
 // button or menu, and saves and restores nothing. Every host of ours shares these.
-#include "../host/MfdBase.h"
+#include "../module/host/MfdBase.h"
 
 bool MFD::ConsumeKeyBuffered(std::uint32_t) { return false; }
 bool MFD::ConsumeKeyImmediate(char*) { return false; }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../host/ModuleInterface.h"
+#include "../module/host/ModuleInterface.h"
 
 namespace simhost {
 

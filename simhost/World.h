@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../host/OrbiterApi.h"
+#include "../module/host/OrbiterApi.h"
 
 namespace simhost {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../../host/Win32.h"
+#include "../../module/host/Win32.h"
 
 namespace simhost {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "simhost/render/AxisScale.h"
+#include "sim/render/AxisScale.h"
 #include "support/NamedCases.h"
 
 namespace corvane_test {

@@ -6,9 +6,9 @@
 #include <limits>
 #include <optional>
 
-#include "simhost/render/DisplayRaster.h"
-#include "simhost/render/GraphPainter.h"
-#include "simhost/render/Text.h"
+#include "sim/render/DisplayRaster.h"
+#include "sim/render/GraphPainter.h"
+#include "sim/render/Text.h"
 #include "support/NamedCases.h"
 
 namespace corvane_test {

@@ -2,8 +2,8 @@
 // inside and outside its body's atmosphere.
 #include <gtest/gtest.h>
 
-#include "simhost/app/Flyer.h"
-#include "simhost/scenario/Flight.h"
+#include "sim/app/Flyer.h"
+#include "sim/scenario/Flight.h"
 #include "support/NamedCases.h"
 
 namespace corvane_test {

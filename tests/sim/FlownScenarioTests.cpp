@@ -7,7 +7,7 @@
 #include <set>
 
 #include "SimFlight.h"
-#include "simhost/scenario/ScenarioParser.h"
+#include "sim/scenario/ScenarioParser.h"
 
 namespace corvane_test {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "SimFlight.h"
-#include "simhost/render/Panel.h"
-#include "simhost/render/Surface.h"
+#include "sim/render/Panel.h"
+#include "sim/render/Surface.h"
 
 namespace corvane_test {
 namespace {

@@ -2,7 +2,7 @@
 // naming the file, the place and what is wrong.
 #include <gtest/gtest.h>
 
-#include "simhost/scenario/ScenarioParser.h"
+#include "sim/scenario/ScenarioParser.h"
 #include "support/NamedCases.h"
 
 namespace corvane_test {

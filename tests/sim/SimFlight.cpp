@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "simhost/scenario/ScenarioParser.h"
+#include "sim/scenario/ScenarioParser.h"
 
 namespace corvane_test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/app/Flyer.h"
+#include "sim/app/Flyer.h"
 
 namespace corvane_test {
 

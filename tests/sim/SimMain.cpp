@@ -2,7 +2,7 @@
 // leaks of our own.
 #include <gtest/gtest.h>
 
-#include "simhost/render/Text.h"
+#include "sim/render/Text.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,14 @@
+// The models that MakeModel hands out, one factory in each model's source file.
+#pragma once
+
+#include <memory>
+
+#include "sim/atmosphere/Atmosphere.h"
+
+namespace simhost::atmosphere {
+
+std::unique_ptr<Model> MakeUs1976Model();
+std::unique_ptr<Model> MakeMarsGlennModel();
+std::unique_ptr<Model> MakeNoAtmosphereModel();
+
+}  // namespace simhost::atmosphere

@@ -1,0 +1,48 @@
+// One paint of a display as the host saw it, captured right after Redraw: what the canvas
+// recorded, and for every graph drawn, its titles, auto-range flags and the points read through
+// the module's pointers at that moment (the buffers change with the next sample). The renderer
+// and the transcript both work from this, never from the live buffers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simhost/Canvas.h"
+#include "simhost/Displays.h"
+
+namespace simhost::render {
+
+struct PlotPoints {
+  int colour = 0;
+  std::vector<std::pair<float, float>> points;  // (x, y) in ring order from the ring start
+};
+
+struct GraphFrame {
+  int graph = 0;
+  int top = 0;
+  int bottom = 0;
+  std::optional<std::string> title;
+  std::string axisTitle[2];  // x, y
+  bool autoRange[2] = {false, false};
+  std::vector<PlotPoints> plots;
+};
+
+struct Frame {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::optional<std::string> title;
+  std::vector<TextRecord> texts;
+  std::vector<GraphFrame> graphs;                        // in drawing order
+  std::vector<std::optional<std::string>> buttonLabels;  // index = button number
+};
+
+// The points of a plot in ring order: `count` points starting at `*ringStart`, wrapping.
+std::vector<std::pair<float, float>> RingOrder(const PlotRecord& plot);
+
+// Captures the last paint of `display`. Asks the display object for its button labels, as the
+// host does when it draws the panel around a display.
+Frame Capture(const HostDisplay& display);
+
+}  // namespace simhost::render

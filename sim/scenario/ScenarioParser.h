@@ -1,0 +1,23 @@
+// Reads a scenario from JSON text, checking everything before anything runs: types, ranges,
+// unknown keys (a misspelt key is an error, not silently ignored), names that refer to bodies,
+// vessels and displays, and that events come in time order and only touch what exists then.
+#pragma once
+
+#include <string>
+
+#include "Scenario.h"
+#include "ScenarioError.h"
+
+namespace simhost::scenario {
+
+// `source` names the text in messages (a file name). Throws ScenarioError.
+Scenario ParseScenario(const std::string& text, const std::string& source);
+Scenario LoadScenarioFile(const std::string& path);
+
+// The scenario flown when none is given: a climb from Earth's surface above the atmosphere and
+// the fall back, with paints along the way and at the end in every plot mode and orientation.
+Scenario DefaultScenario();
+// Its JSON text, as in sim/scenarios/default.json.
+const char* DefaultScenarioText();
+
+}  // namespace simhost::scenario
