@@ -45,7 +45,7 @@ LoadedModules Load() {
   const std::uint32_t wparam = 256u | (256u << 16);
   loaded.display = reinterpret_cast<MFD*>(
       handler(OAPI_MSG_MFD_OPENED, 0, wparam,
-              reinterpret_cast<std::intptr_t>(constant_host::VesselInterface())));
+              reinterpret_cast<LPARAM>(constant_host::VesselInterface())));
   return loaded;
 }
 

@@ -3,9 +3,40 @@
 #include <stdexcept>
 
 #include "Host.h"
+#include "HostAccess.h"
 #include "PaintTarget.h"
 
+// The host's device-independent display class. A display derived from GraphMFD is not one; the
+// host only asks.
+class MFD2 : public MFD {
+ public:
+  using MFD::MFD;
+};
+
 namespace simhost {
+
+namespace {
+
+MFD* Mfd(void* object) { return static_cast<MFD*>(object); }
+
+const DisplayCalls kNativeCalls{
+    [](void* object, HDC hdc) { Mfd(object)->Redraw(hdc); },
+    [](void* object, DWORD key) { return Mfd(object)->ConsumeKeyBuffered(key); },
+    [](void* object, int bt, int event) { return Mfd(object)->ConsumeButton(bt, event); },
+    [](void* object, int bt) { return Mfd(object)->ButtonLabel(bt); },
+    [](void* object, const MFDBUTTONMENU** menu) { return Mfd(object)->ButtonMenu(menu); },
+    [](void* object) { Mfd(object)->StoreStatus(); },
+    [](void* object) { Mfd(object)->RecallStatus(); },
+    [](void* object) { delete Mfd(object); },
+    [](void* object, DWORD cw, DWORD ch, HostDisplay* instrument) {
+      HostAccess::WriteHostMembers(*Mfd(object), cw, ch, instrument);
+    },
+    [](void* object) { return dynamic_cast<MFD2*>(Mfd(object)) != nullptr; },
+};
+
+}  // namespace
+
+const DisplayCalls& NativeDisplayCalls() { return kNativeCalls; }
 
 int Displays::Register(const MFDMODESPEC& request) {
   RegisteredMode mode;
@@ -13,6 +44,7 @@ int Displays::Register(const MFDMODESPEC& request) {
   mode.name = request.name != nullptr ? request.name : "";
   mode.key = request.key;
   mode.handler = request.msgproc;
+  mode.registeredInInitLib = Host::Get().inInitLib;
   modes_.push_back(mode);
   return mode.id;
 }
@@ -43,13 +75,30 @@ std::optional<int> Displays::Open(std::string_view modeName, std::uint32_t width
   display->width = width;
   display->height = height;
   display->vessel = vessel;
-  const std::uint32_t wparam = (width & 0xFFFF) | (height << 16);
+  const auto displayId = static_cast<UINT>(display->id);
+  const auto lparam = reinterpret_cast<LPARAM>(vessel);
+  // The host's own copy of the registration, in the current form; a mode registered with the
+  // older MFDMODESPEC has a null context. The handler gets it with the size in message 4.
+  std::string name = mode->name;
+  MFDMODESPECEX spec{name.data(), mode->key, nullptr, mode->handler};
+  MFDMODEOPENSPEC open{static_cast<int>(width), static_cast<int>(height), &spec};
   opening_ = display.get();
-  const OAPI_MSGTYPE result = mode->handler(OAPI_MSG_MFD_OPENED, static_cast<std::uint32_t>(display->id),
-                                            wparam, reinterpret_cast<std::intptr_t>(vessel));
+  OAPI_MSGTYPE result = mode->handler(OAPI_MSG_MFD_OPENEDEX, displayId,
+                                      reinterpret_cast<WPARAM>(&open), lparam);
+  display->openMessage = OAPI_MSG_MFD_OPENEDEX;
+  if (result == 0) {
+    const WPARAM size = (width & 0xFFFF) | ((height & 0xFFFF) << 16);
+    result = mode->handler(OAPI_MSG_MFD_OPENED, displayId, size, lparam);
+    display->openMessage = OAPI_MSG_MFD_OPENED;
+  }
   opening_ = nullptr;
+  // The released hosts take whatever message 1 gives; the stand-in declines a display of 0.
   if (result == 0) return std::nullopt;
   display->object = reinterpret_cast<MFD*>(result);
+  display->handler = mode->handler;
+  calls_->writeHostMembers(display->object, kCharWidth, kCharHeight, display.get());
+  display->isMfd2 = calls_->isMfd2(display->object);
+  calls_->recallStatus(display->object);
   const int id = nextDisplayId_++;
   displays_[id] = std::move(display);
   return id;
@@ -58,7 +107,10 @@ std::optional<int> Displays::Open(std::string_view modeName, std::uint32_t width
 void Displays::Close(int id) {
   auto it = displays_.find(id);
   if (it == displays_.end()) return;
-  delete it->second->object;
+  HostDisplay& display = *it->second;
+  calls_->storeStatus(display.object);
+  display.handler(OAPI_MSG_MFD_CLOSED, static_cast<UINT>(display.id), 0, 0);
+  calls_->destroy(display.object);
   displays_.erase(it);
 }
 
@@ -90,8 +142,22 @@ const Canvas& Displays::Paint(int id, bool record) {
   display.lastPaint.height = display.height;
   display.lastPaint.record = record;
   PaintTarget target(display.lastPaint);
-  display.object->Redraw(target.Hdc());
+  calls_->paint(display.object, target.Hdc());
   return display.lastPaint;
+}
+
+bool Displays::ConsumeKeyBuffered(int id, DWORD key) {
+  return calls_->consumeKeyBuffered(Get(id).object, key);
+}
+
+bool Displays::ConsumeButton(int id, int bt, int event) {
+  return calls_->consumeButton(Get(id).object, bt, event);
+}
+
+char* Displays::ButtonLabel(int id, int bt) { return calls_->buttonLabel(Get(id).object, bt); }
+
+int Displays::ButtonMenu(int id, const MFDBUTTONMENU** menu) {
+  return calls_->buttonMenu(Get(id).object, menu);
 }
 
 void Displays::Clear() {

@@ -32,9 +32,37 @@ struct GraphRecord {
 struct RegisteredMode {
   int id = 0;
   std::string name;
-  std::uint32_t key = 0;
+  DWORD key = 0;
   MFDMessageProc handler = nullptr;
+  bool registeredInInitLib = false;  // InitModule ran from the host's InitLib, inside DllMain
 };
+
+}  // namespace simhost
+
+struct HostDisplay;
+
+namespace simhost {
+
+// How the host calls a display object's virtual operations, by slot. The default calls them
+// directly. A host built in another C++ ABI than the module's (the Microsoft-ABI stand-in, whose
+// world and tests are built by MinGW) sets calls that go through a layer built in the module's ABI.
+struct DisplayCalls {
+  void (*paint)(void* object, HDC hdc);                  // slot 1, Update
+  bool (*consumeKeyBuffered)(void* object, DWORD key);   // slot 2
+  bool (*consumeButton)(void* object, int bt, int event);  // slot 4
+  char* (*buttonLabel)(void* object, int bt);            // slot 5
+  int (*buttonMenu)(void* object, const MFDBUTTONMENU** menu);  // slot 6
+  void (*storeStatus)(void* object);                     // slot 9
+  void (*recallStatus)(void* object);                    // slot 10
+  void (*destroy)(void* object);                         // slot 0, the deleting destructor
+  // What the host does to a new object before anything else: writes its members cw, ch and the
+  // instrument pointer, and applies dynamic_cast<MFD2*> (true when the object is an MFD2).
+  void (*writeHostMembers)(void* object, DWORD cw, DWORD ch, HostDisplay* instrument);
+  bool (*isMfd2)(void* object);
+};
+
+// Calls in the host's own C++ ABI.
+const DisplayCalls& NativeDisplayCalls();
 
 }  // namespace simhost
 
@@ -49,7 +77,12 @@ struct HostDisplay {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   VESSEL* vessel = nullptr;
-  MFD* object = nullptr;           // owned: destroyed when the display closes
+  // Owned: destroyed when the display closes. In a host of another ABI than the module's, call it
+  // only through the Displays operations below (they go through DisplayCalls).
+  MFD* object = nullptr;
+  MFDMessageProc handler = nullptr;  // of the display's mode; it gets message 2 at close
+  int openMessage = 0;             // the message that gave the object: 4 or 1
+  bool isMfd2 = false;             // what the host's dynamic_cast<MFD2*> found
   const HostGraphSet* graphs = nullptr;  // the object's GraphMFD base, once constructed
   int invalidations = 0;           // InvalidateDisplay calls
   simhost::Canvas lastPaint;       // what the last paint drew
@@ -65,12 +98,15 @@ class Displays {
   const RegisteredMode* FindMode(std::string_view name) const;
   const std::vector<RegisteredMode>& Modes() const { return modes_; }
 
-  // Opens a display of `mode` as the host does: message 1 to the mode's handler, with the size
-  // packed into wparam and the display's vessel in lparam. Returns the display id, or nothing
-  // when the mode is unknown or the handler gave no object.
+  // Opens a display of `mode` as the released hosts do: message 4 with an MFDMODEOPENSPEC, and
+  // only when that gives 0, message 1 with the size packed into wparam; the display's vessel in
+  // lparam. Then the host writes its members into the object (cw, ch, instrument), applies its
+  // dynamic_cast and calls RecallStatus. Returns the display id, or nothing when the mode is
+  // unknown or the handler gave no object.
   std::optional<int> Open(std::string_view mode, std::uint32_t width, std::uint32_t height,
                           VESSEL* vessel);
-  // Destroys the display object, as the host does when a display closes.
+  // Closes the display as the host does: StoreStatus, message 2, then delete through the
+  // object's virtual destructor.
   void Close(int id);
   void CloseAll();
 
@@ -81,6 +117,18 @@ class Displays {
   // Paints the display onto a fresh canvas of its size; the canvas is kept as its lastPaint. On
   // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h).
   const Canvas& Paint(int id, bool record = true);
+
+  // The display's other operations, as the host calls them.
+  bool ConsumeKeyBuffered(int id, DWORD key);
+  bool ConsumeButton(int id, int bt, int event);
+  char* ButtonLabel(int id, int bt);
+  int ButtonMenu(int id, const MFDBUTTONMENU** menu);
+
+  // The host's character cell, written into every display object after creation.
+  static constexpr DWORD kCharWidth = 8;
+  static constexpr DWORD kCharHeight = 14;
+
+  void SetCalls(const DisplayCalls& calls) { calls_ = &calls; }
 
   // Called by the MFD base's constructor: the display being opened, if any.
   HostDisplay* Opening() { return opening_; }
@@ -93,6 +141,7 @@ class Displays {
   std::vector<RegisteredMode> modes_;
   std::map<int, std::unique_ptr<HostDisplay>> displays_;
   HostDisplay* opening_ = nullptr;
+  const DisplayCalls* calls_ = &NativeDisplayCalls();
   int nextModeId_ = 1;
   int nextDisplayId_ = 1;
 };

@@ -8,9 +8,28 @@ Host& Host::Get() {
 }
 
 bool Host::LoadModule(const std::string& path, std::string& error) {
+  startedInInitLib_ = false;
   if (!loader_.Load(path, error)) return false;
-  Module().initModule(static_cast<HINSTANCE>(loader_.Handle()));
+  if (!startedInInitLib_) Module().initModule(static_cast<HINSTANCE>(loader_.Handle()));
   return true;
+}
+
+void Host::StartModule(HINSTANCE module) {
+  // The module's own exports, found as the released hosts find them. A module without InitModule
+  // may offer the older opcDLLInit.
+  const auto find = [module](const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(module, name));
+  };
+  if (auto date = reinterpret_cast<ModuleDateFn>(find(kModuleDateExport))) moduleBuildDate = date();
+  if (auto version = reinterpret_cast<GetModuleVersionFn>(find(kGetModuleVersionExport)))
+    moduleApiVersion = version();
+  auto init = reinterpret_cast<InitModuleFn>(find(kInitModuleExport));
+  if (init == nullptr) init = reinterpret_cast<InitModuleFn>(find("opcDLLInit"));
+  if (init == nullptr) return;
+  inInitLib = true;
+  init(module);
+  inInitLib = false;
+  startedInInitLib_ = true;
 }
 
 bool Host::UnloadModule() {
@@ -22,7 +41,9 @@ bool Host::UnloadModule() {
 }
 
 void Host::Timestep(double simulationTime, double step) {
-  Module().timestep(simulationTime, step, 51544.5 + simulationTime / 86400.0);
+  const double mjd = 51544.5 + simulationTime / 86400.0;
+  if (stepCallbacks != StepCallbacks::Timestep) Module().postStep(simulationTime, step, mjd);
+  if (stepCallbacks != StepCallbacks::PostStep) Module().timestep(simulationTime, step, mjd);
 }
 
 std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, OBJHANDLE vessel) {
@@ -40,6 +61,9 @@ void Host::Reset() {
   journal.Clear();
   journal.enabled = true;
   initLibInstance.reset();
+  moduleBuildDate.reset();
+  moduleApiVersion.reset();
+  stepCallbacks = StepCallbacks::PostStep;
   date2IntOverride.reset();
   hiddenExports.clear();
   exportAliases.clear();

@@ -28,6 +28,20 @@ class Host {
 
   // What the module handed to InitLib at its load notification.
   std::optional<HINSTANCE> initLibInstance;
+  // As the released hosts do: InitLib looks up the module's ModuleDate, GetModuleVersion and
+  // InitModule and calls InitModule right there, inside the module's DllMain. Off, the host calls
+  // InitModule once the binary has loaded.
+  bool startsModuleInInitLib = false;
+  bool inInitLib = false;  // while InitLib starts the module
+  // What InitLib logged of the module: "Build <ModuleDate>" and "API <GetModuleVersion>".
+  std::optional<std::string> moduleBuildDate;
+  std::optional<int> moduleApiVersion;
+
+  // Which of the module's time step callbacks Timestep calls: opcPostStep, as the 2016 and 2024
+  // hosts do, opcTimestep, as earlier hosts did, or both (a host the module must not record twice
+  // a step for).
+  enum class StepCallbacks { PostStep, Timestep, Both };
+  StepCallbacks stepCallbacks = StepCallbacks::PostStep;
   // Date2Int answers this instead of the decoded date when set.
   std::optional<int> date2IntOverride;
   // The module's own-export lookup (GetProcAddress) fails for these names ...
@@ -35,9 +49,11 @@ class Host {
   // ... and finds the export named by the value for these names.
   std::map<std::string, std::string, std::less<>> exportAliases;
 
-  // Loads the module and calls InitModule, as the host does at start. False, with `error`, when
-  // the binary cannot be loaded.
+  // Loads the module and starts it (InitModule), as the host does at start. False, with `error`,
+  // when the binary cannot be loaded.
   bool LoadModule(const std::string& path, std::string& error);
+  // InitLib's part when startsModuleInInitLib: looks up and calls the module's exports.
+  void StartModule(HINSTANCE module);
   // Closes every display, then unloads the module (its unload notification runs). Modes the
   // module left registered can no longer be opened. Returns whether the binary left the process.
   bool UnloadModule();
@@ -57,6 +73,7 @@ class Host {
  private:
   Host() = default;
   ModuleLoader loader_;
+  bool startedInInitLib_ = false;
 };
 
 }  // namespace simhost

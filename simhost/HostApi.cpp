@@ -66,8 +66,8 @@ int DecodeDate(const char* date) {
 
 VESSEL::VESSEL(OBJHANDLE object) : object_(object) {}
 OBJHANDLE VESSEL::GetHandle() const { return object_; }
-OBJHANDLE VESSEL::GetSurfaceRef() const { return LogQuery("GetSurfaceRef", object_, AmbientOf(object_).surfaceRef); }
-OBJHANDLE VESSEL::GetAtmRef() const { return LogQuery("GetAtmRef", object_, AmbientOf(object_).atmRef); }
+ReferenceHandle VESSEL::GetSurfaceRef() const { return LogQuery("GetSurfaceRef", object_, AmbientOf(object_).surfaceRef); }
+ReferenceHandle VESSEL::GetAtmRef() const { return LogQuery("GetAtmRef", object_, AmbientOf(object_).atmRef); }
 double VESSEL::GetAltitude() const { return LogQuery("GetAltitude", object_, AmbientOf(object_).altitude); }
 double VESSEL::GetAtmTemperature() const {
   return LogQuery("GetAtmTemperature", object_, AmbientOf(object_).temperature);
@@ -77,14 +77,21 @@ double VESSEL::GetAtmDensity() const { return LogQuery("GetAtmDensity", object_,
 
 void InitLib(HINSTANCE module) {
   if (Logging()) Log("InitLib(" + Hex(static_cast<const void*>(module)) + ")");
-  Host::Get().initLibInstance = module;
+  Host& host = Host::Get();
+  host.initLibInstance = module;
+  if (host.startsModuleInInitLib) host.StartModule(module);
 }
 
-int Date2Int(const char* date) {
+int Date2Int(char* date) {
   Host& host = Host::Get();
   const int version = host.date2IntOverride.value_or(DecodeDate(date));
   if (Logging()) Log("Date2Int(" + Quote(date) + ") -> " + std::to_string(version));
   return version;
+}
+
+int oapiRegisterMFDMode(MFDMODESPECEX& mode) {
+  MFDMODESPEC plain{mode.name, mode.key, mode.msgproc};
+  return oapiRegisterMFDMode(plain);
 }
 
 int oapiRegisterMFDMode(MFDMODESPEC& mode) {
@@ -108,13 +115,13 @@ OBJHANDLE oapiGetFocusObject() {
   return focus;
 }
 
-OBJHANDLE oapiGetVesselByName(const char* name) {
+OBJHANDLE oapiGetVesselByName(char* name) {
   OBJHANDLE found = Host::Get().world.FindVessel(name != nullptr ? name : "");
   if (Logging()) Log("oapiGetVesselByName(" + Quote(name) + ") -> " + Name(found));
   return found;
 }
 
-OBJHANDLE oapiGetObjectByName(const char* name) {
+OBJHANDLE oapiGetObjectByName(char* name) {
   OBJHANDLE found = Host::Get().world.FindObject(name != nullptr ? name : "");
   if (Logging()) Log("oapiGetObjectByName(" + Quote(name) + ") -> " + Name(found));
   return found;
@@ -144,8 +151,8 @@ void oapiGetObjectName(OBJHANDLE object, char* name, int size) {
   name[n] = '\0';
 }
 
-void oapiOpenInputBox(const char* title, InputCallback callback, const char* initialText,
-                      int visibleWidth, void* userData) {
+void oapiOpenInputBox(char* title, InputCallback callback, char* initialText, int visibleWidth,
+                      void* userData) {
   Host& host = Host::Get();
   if (Logging()) {
     Log("oapiOpenInputBox(" + Quote(title) + ", " + Hex(reinterpret_cast<const void*>(callback)) + ", " +

@@ -1,6 +1,7 @@
 // The host's MFD and GraphMFD bases, as the module's display class inherits them.
 #include "../module/host/MfdBase.h"
 
+#include "BaseOperations.h"
 #include "Host.h"
 
 using simhost::Host;
@@ -20,85 +21,81 @@ simhost::GraphRecord* GraphAt(HostGraphSet* set, int graph) {
 
 }  // namespace
 
-MFD::MFD(std::uint32_t width, std::uint32_t height, VESSEL* vessel)
-    : W(width), H(height), pV(vessel), hostDisplay_(Host::Get().displays.Opening()) {}
+namespace simhost::bases {
 
-MFD::~MFD() = default;
-
-
-void MFD::Title(HDC hdc, const char* title) const {
+void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
   Host& host = Host::Get();
-  if (host.journal.enabled) host.journal.Record("MFD::Title(" + Id(hostDisplay_) + ", " + Quote(title) + ")");
+  if (host.journal.enabled) host.journal.Record("MFD::Title(" + Id(instrument) + ", " + Quote(title) + ")");
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas != nullptr && canvas->record) canvas->title = title != nullptr ? title : "";
 }
 
-void MFD::InvalidateDisplay() {
+void InvalidateDisplay(HostDisplay* instrument) {
   Host& host = Host::Get();
-  if (host.journal.enabled) host.journal.Record("MFD::InvalidateDisplay(" + Id(hostDisplay_) + ")");
-  if (hostDisplay_ != nullptr) ++hostDisplay_->invalidations;
+  if (host.journal.enabled) host.journal.Record("MFD::InvalidateDisplay(" + Id(instrument) + ")");
+  if (instrument != nullptr) ++instrument->invalidations;
 }
 
-GraphMFD::GraphMFD(std::uint32_t width, std::uint32_t height, VESSEL* vessel)
-    : MFD(width, height, vessel), graphs_(new HostGraphSet) {
+HostGraphSet* NewGraphSet(DWORD width, DWORD height, VESSEL* vessel) {
   Host& host = Host::Get();
   if (host.journal.enabled) {
     host.journal.Record("GraphMFD::GraphMFD(" + std::to_string(width) + ", " + std::to_string(height) +
                         ", " + Hex(vessel) + ")");
   }
-  if (HostDisplay* display = host.displays.Opening()) display->graphs = graphs_;
+  auto* graphs = new HostGraphSet;
+  if (HostDisplay* display = host.displays.Opening()) display->graphs = graphs;
+  return graphs;
 }
 
-GraphMFD::~GraphMFD() {
+void DeleteGraphSet(HostGraphSet* graphs) {
   Host& host = Host::Get();
   if (host.journal.enabled) host.journal.Record("GraphMFD::~GraphMFD()");
-  delete graphs_;
+  delete graphs;
 }
 
-int GraphMFD::AddGraph() {
+int AddGraph(HostGraphSet* graphs, int count) {
   Host& host = Host::Get();
-  graphs_->graphs.emplace_back();
-  const int index = static_cast<int>(graphs_->graphs.size()) - 1;
-  if (host.journal.enabled) host.journal.Record("GraphMFD::AddGraph() -> " + std::to_string(index));
-  return index;
+  graphs->graphs.resize(static_cast<std::size_t>(count) + 1);
+  if (host.journal.enabled) host.journal.Record("GraphMFD::AddGraph() -> " + std::to_string(count));
+  return count;
 }
 
-void GraphMFD::SetAxisTitle(int graph, int axis, const char* title) {
+void SetAxisTitle(HostGraphSet* graphs, int graph, int axis, const char* title) {
   Host& host = Host::Get();
   if (host.journal.enabled) {
     host.journal.Record("GraphMFD::SetAxisTitle(" + std::to_string(graph) + ", " + std::to_string(axis) +
                         ", " + Quote(title) + ")");
   }
-  simhost::GraphRecord* record = GraphAt(graphs_, graph);
+  simhost::GraphRecord* record = GraphAt(graphs, graph);
   if (record != nullptr && (axis == 0 || axis == 1)) record->axisTitle[axis] = title != nullptr ? title : "";
 }
 
-void GraphMFD::AddPlot(int graph, const float* x, const float* y, int count, int colour,
-                       const int* ringStart) {
+void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, int count,
+             int colour, const int* ringStart) {
   Host& host = Host::Get();
   if (host.journal.enabled) {
     host.journal.Record("GraphMFD::AddPlot(" + std::to_string(graph) + ", " + Hex(x) + ", " + Hex(y) +
                         ", " + std::to_string(count) + ", " + std::to_string(colour) + ", " +
                         Hex(ringStart) + ")");
   }
-  simhost::GraphRecord* record = GraphAt(graphs_, graph);
+  simhost::GraphRecord* record = GraphAt(graphs, graph);
   if (record != nullptr) record->plots.push_back({x, y, count, colour, ringStart});
 }
 
-void GraphMFD::SetAutoRange(int graph, int axis, int plot) {
+void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot) {
   Host& host = Host::Get();
   if (host.journal.enabled) {
     host.journal.Record("GraphMFD::SetAutoRange(" + std::to_string(graph) + ", " + std::to_string(axis) +
                         ", " + std::to_string(plot) + ")");
   }
-  simhost::GraphRecord* record = GraphAt(graphs_, graph);
+  simhost::GraphRecord* record = GraphAt(graphs, graph);
   if (record != nullptr && (axis == 0 || axis == 1)) {
     record->autoRange[axis] = plot;
     record->autoRangeSet[axis] = true;
   }
 }
 
-void GraphMFD::Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
+void Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
   Host& host = Host::Get();
   if (host.journal.enabled) {
     host.journal.Record("GraphMFD::Plot(" + std::to_string(graph) + ", " + std::to_string(top) + ", " +
@@ -109,4 +106,30 @@ void GraphMFD::Plot(HDC hdc, int graph, int top, int bottom, const char* title) 
   simhost::PlotCall call{graph, top, bottom, std::nullopt};
   if (title != nullptr) call.title = title;
   canvas->plots.push_back(std::move(call));
+}
+
+}  // namespace simhost::bases
+
+// cw, ch and the instrument are the host's to write once the handler has returned the object.
+MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
+    : W(width), H(height), cw(0), ch(0), pV(vessel), instrument_(nullptr) {}
+MFD::~MFD() = default;
+void MFD::Title(HDC hdc, const char* title) const { simhost::bases::Title(instrument_, hdc, title); }
+void MFD::InvalidateDisplay() { simhost::bases::InvalidateDisplay(instrument_); }
+
+GraphMFD::GraphMFD(DWORD width, DWORD height, VESSEL* vessel)
+    : MFD(width, height, vessel), ngraph_(0), graphs_(simhost::bases::NewGraphSet(width, height, vessel)) {}
+GraphMFD::~GraphMFD() { simhost::bases::DeleteGraphSet(graphs_); }
+int GraphMFD::AddGraph() { return simhost::bases::AddGraph(graphs_, ngraph_++); }
+void GraphMFD::SetAxisTitle(int graph, int axis, char* title) {
+  simhost::bases::SetAxisTitle(graphs_, graph, axis, title);
+}
+void GraphMFD::AddPlot(int graph, float* x, float* y, int count, int colour, int* ringStart) {
+  simhost::bases::AddPlot(graphs_, graph, x, y, count, colour, ringStart);
+}
+void GraphMFD::SetAutoRange(int graph, int axis, int plot) {
+  simhost::bases::SetAutoRange(graphs_, graph, axis, plot);
+}
+void GraphMFD::Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
+  simhost::bases::Plot(hdc, graph, top, bottom, title);
 }

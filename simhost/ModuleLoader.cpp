@@ -30,6 +30,8 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
   ModuleExports exports;
   if (!Resolve(handle, kInitModuleExport, exports.initModule, error) ||
       !Resolve(handle, kTimestepExport, exports.timestep, error) ||
+      !Resolve(handle, kPostStepExport, exports.postStep, error) ||
+      !Resolve(handle, kModuleDateExport, exports.moduleDate, error) ||
       !Resolve(handle, kExitModuleExport, exports.exitModule, error) ||
       !Resolve(handle, kGetModuleVersionExport, exports.getModuleVersion, error)) {
     dlclose(handle);

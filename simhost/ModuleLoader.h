@@ -1,4 +1,4 @@
-// Loads a module binary fresh and finds its four entry points; unloads it again. Loading runs the
+// Loads a module binary fresh and finds its entry points; unloads it again. Loading runs the
 // module's load notification, unloading its unload notification.
 #pragma once
 
@@ -11,6 +11,8 @@ namespace simhost {
 struct ModuleExports {
   InitModuleFn initModule = nullptr;
   TimestepFn timestep = nullptr;
+  TimestepFn postStep = nullptr;
+  ModuleDateFn moduleDate = nullptr;
   ExitModuleFn exitModule = nullptr;
   GetModuleVersionFn getModuleVersion = nullptr;
 };

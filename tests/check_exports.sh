@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The module binary exports its four entry points and nothing else of its own, and leaves the host
+# The module binary exports its six entry points and nothing else of its own, and leaves the host
 # operations undefined for the loading process to provide.
 set -euo pipefail
 binary=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 defined=$(nm -D --defined-only "$binary" | awk '{print $3}' | sort)
-expected=$(printf '%s\n' ExitModule GetModuleVersion InitModule opcTimestep)
+expected=$(printf '%s\n' ExitModule GetModuleVersion InitModule ModuleDate opcPostStep opcTimestep)
 [ "$defined" = "$expected" ] || fail "exports differ: got [$(echo $defined)]"
 
 undefined=$(nm -D --undefined-only "$binary" | awk '{print $2}' | c++filt)

@@ -6,8 +6,11 @@
 
 namespace {
 
-constexpr const char* kModeName = "Corvane";
-constexpr const char* kBuildDate = "Apr 25 2006";
+// Texts handed to the host, which only reads them; its interface types them char*, so they are
+// arrays of their own rather than literals.
+char modeName[] = "Corvane";
+char apiDate[] = "Apr 25 2006";  // the interface version the module is written for
+char buildDate[] = __DATE__;
 
 using ExitHook = void (*)(HINSTANCE);
 
@@ -18,7 +21,7 @@ int moduleVersion;    // 0 until the host has given a version
 
 void InitModule(HINSTANCE) {
   if (!ResetState()) return;  // no buffers: register nothing that would use them
-  MFDMODESPEC mode{kModeName, OAPI_KEY_M, ModeMessageProc};
+  MFDMODESPEC mode{modeName, OAPI_KEY_M, ModeMessageProc};
   moduleState.modeId = oapiRegisterMFDMode(mode);
 }
 
@@ -31,9 +34,11 @@ void ExitModule(HINSTANCE) {
 }
 
 int GetModuleVersion() {
-  if (moduleVersion == 0) moduleVersion = Date2Int(kBuildDate);
+  if (moduleVersion == 0) moduleVersion = Date2Int(apiDate);
   return moduleVersion;
 }
+
+char* ModuleDate() { return buildDate; }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   switch (reason) {

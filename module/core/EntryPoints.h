@@ -7,9 +7,14 @@
 // the "Corvane" display mode. When the buffers cannot be had, the mode is not registered.
 MODULE_EXPORT void InitModule(HINSTANCE module);
 
-// Called by the host on every simulation time step; records a sample when one is due.
-// No allocation, and no more than one comparison when no sample is due.
+// Called by earlier hosts on every simulation time step; records a sample when one is due. No
+// allocation, and no more than one comparison when no sample is due. Once the host has called
+// opcPostStep it records nothing: such a host reports each step there.
 MODULE_EXPORT void opcTimestep(double simulationTime, double simulationStep, double mjd);
+
+// Called by the 2016 and 2024 hosts after every simulation time step, with the time after the
+// step: the moment earlier hosts called opcTimestep at. Records exactly as opcTimestep does.
+MODULE_EXPORT void opcPostStep(double simulationTime, double simulationStep, double mjd);
 
 // Called by the module's own unload notification: unregisters the mode, then releases the
 // buffers. A further call does nothing.
@@ -17,3 +22,6 @@ MODULE_EXPORT void ExitModule(HINSTANCE module);
 
 // The host version the module was built for; asked of the host once and kept.
 MODULE_EXPORT int GetModuleVersion();
+
+// The module's build date, "Mmm dd yyyy"; the host logs it. The host only reads the text.
+MODULE_EXPORT char* ModuleDate();

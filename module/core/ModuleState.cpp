@@ -1,7 +1,6 @@
 #include "ModuleState.h"
 
-#include <new>
-
+#include "Allocation.h"
 #include "BoundedText.h"
 
 ModuleState moduleState;
@@ -48,7 +47,7 @@ void ReleaseState() {
 }
 
 OBJHANDLE ResolveTarget() {
-  const ModuleState& s = moduleState;
+  ModuleState& s = moduleState;  // the host's lookup takes the name as char*
   if (s.targetName[0] == '\0') return oapiGetFocusObject();
   return oapiGetVesselByName(s.targetName);
 }

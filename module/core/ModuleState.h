@@ -2,7 +2,7 @@
 // selection and every open display.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "../host/OrbiterApi.h"
 
@@ -12,14 +12,14 @@ constexpr double kSampleInterval = 5.0; // seconds of simulation time between sa
 
 struct ModuleState {
   double nextSampleTime;       // the next sample falls due at this simulation time
-  std::int32_t sampleIndex;    // entry the next sample goes to; also every plot's ring start
+  int32_t sampleIndex;    // entry the next sample goes to; also every plot's ring start
   float* altitudeBuf;          // km; the four buffers are indexed together
   float* temperatureBuf;       // K
   float* pressureBuf;          // N/m^2
   float* densityBuf;           // kg/m^3
-  std::int32_t plotMode;       // 0 temperature, 1 pressure, 2 density, 3 all three
+  int32_t plotMode;       // 0 temperature, 1 pressure, 2 density, 3 all three
   bool paused;                 // recording paused
-  std::int32_t axesReversed;   // 0: altitude on x; 1: altitude on y
+  int32_t axesReversed;   // 0: altitude on x; 1: altitude on y
   int modeId;                  // from the display mode's registration
   char bodyName[kNameFieldSize];    // the target's reference body, or "None"
   char targetName[kNameFieldSize];  // the target vessel; empty follows the focus

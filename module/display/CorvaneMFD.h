@@ -3,20 +3,18 @@
 // open displays show the same thing and a command on one changes them all.
 #pragma once
 
-#include <cstdint>
-
 #include "../host/MfdBase.h"
 
 class CorvaneMFD : public GraphMFD {
  public:
   // Points the target at the focus vessel, shows the body of the display's own vessel, and sets up
   // the six graphs over the module's buffers.
-  CorvaneMFD(std::uint32_t width, std::uint32_t height, VESSEL* vessel);
+  CorvaneMFD(DWORD width, DWORD height, VESSEL* vessel);
 
   void Redraw(HDC hdc) override;
-  bool ConsumeKeyBuffered(std::uint32_t key) override;
+  bool ConsumeKeyBuffered(DWORD key) override;
   bool ConsumeButton(int bt, int event) override;
-  const char* ButtonLabel(int bt) override;
+  char* ButtonLabel(int bt) override;
   int ButtonMenu(const MFDBUTTONMENU** menu) const override;
 
   // Makes `text` the target: empty selects the focus vessel, otherwise the vessel of that exact
@@ -30,11 +28,11 @@ class CorvaneMFD : public GraphMFD {
   void DrawGraphs(HDC hdc);
 };
 
-// The mode's message handler: on a display-opened message, a new display (or 0 when memory for it
-// cannot be had); 0 for every other message.
-OAPI_MSGTYPE ModeMessageProc(std::uint32_t msg, std::uint32_t displayId, std::uint32_t wparam,
-                             std::intptr_t lparam);
+// The mode's message handler: on message 1 (display opened), a new display (or 0 when memory for
+// it cannot be had); 0 for every other message, message 4 included, so that the host goes on to
+// send message 1.
+OAPI_MSGTYPE ModeMessageProc(UINT msg, UINT displayId, WPARAM wparam, LPARAM lparam);
 
 // The input box's callback: applies the typed name. `userData` is the display that opened the box;
 // it is not touched, since the host may have destroyed that display while the box was open.
-bool TargetInputCallback(void* id, const char* text, void* userData);
+bool TargetInputCallback(void* id, char* text, void* userData);

@@ -10,7 +10,7 @@ constexpr int kButtonCount = 5;
 // Button order: label, key.
 struct Command {
   const char* label;
-  std::uint32_t key;
+  DWORD key;
 };
 
 const Command kCommands[kButtonCount] = {
@@ -24,7 +24,7 @@ const MFDBUTTONMENU kMenu[kButtonCount] = {
     {"Clear Plot Data", nullptr, 'L'},
 };
 
-constexpr const char* kTargetBoxTitle = "Target Vessel - empty for Self";
+char targetBoxTitle[] = "Target Vessel - empty for Self";  // the host only reads it
 constexpr int kTargetBoxWidth = 20;
 
 bool IsButton(int bt) { return bt >= 0 && bt < kButtonCount; }
@@ -35,14 +35,14 @@ void ClearBuffer(float* buffer) {
 
 }  // namespace
 
-bool CorvaneMFD::ConsumeKeyBuffered(std::uint32_t key) {
+bool CorvaneMFD::ConsumeKeyBuffered(DWORD key) {
   ModuleState& s = moduleState;
   switch (key) {
     case OAPI_KEY_R:
       s.axesReversed = (s.axesReversed + 1) % 2;
       return true;
     case OAPI_KEY_T:
-      oapiOpenInputBox(kTargetBoxTitle, TargetInputCallback, nullptr, kTargetBoxWidth, this);
+      oapiOpenInputBox(targetBoxTitle, TargetInputCallback, nullptr, kTargetBoxWidth, this);
       InvalidateDisplay();
       return true;
     case OAPI_KEY_P:
@@ -70,7 +70,10 @@ bool CorvaneMFD::ConsumeButton(int bt, int event) {
   return ConsumeKeyBuffered(kCommands[bt].key);
 }
 
-const char* CorvaneMFD::ButtonLabel(int bt) { return IsButton(bt) ? kCommands[bt].label : nullptr; }
+// The host only reads the label; its interface types it char*.
+char* CorvaneMFD::ButtonLabel(int bt) {
+  return IsButton(bt) ? const_cast<char*>(kCommands[bt].label) : nullptr;
+}
 
 int CorvaneMFD::ButtonMenu(const MFDBUTTONMENU** menu) const {
   if (menu != nullptr) *menu = kMenu;

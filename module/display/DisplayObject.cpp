@@ -1,6 +1,5 @@
 // Creating a display: the message handler and the six graphs over the module's buffers.
-#include <new>
-
+#include "../core/Allocation.h"
 #include "../core/ModuleState.h"
 #include "CorvaneMFD.h"
 
@@ -32,23 +31,25 @@ constexpr int kPlotColour = 1;
 
 }  // namespace
 
-CorvaneMFD::CorvaneMFD(std::uint32_t width, std::uint32_t height, VESSEL* vessel)
+CorvaneMFD::CorvaneMFD(DWORD width, DWORD height, VESSEL* vessel)
     : GraphMFD(width, height, vessel) {
   SelectTarget("");
   RefreshBodyName(vessel);
   ModuleState& s = moduleState;
   for (const GraphRow& row : kGraphs) {
     int g = AddGraph();
-    SetAxisTitle(g, 0, row.xTitle);
-    SetAxisTitle(g, 1, row.yTitle);
+    // The host copies the titles and writes nothing into them.
+    SetAxisTitle(g, 0, const_cast<char*>(row.xTitle));
+    SetAxisTitle(g, 1, const_cast<char*>(row.yTitle));
     AddPlot(g, s.*row.x, s.*row.y, kRingSize, kPlotColour, &s.sampleIndex);
   }
 }
 
-OAPI_MSGTYPE ModeMessageProc(std::uint32_t msg, std::uint32_t, std::uint32_t wparam,
-                             std::intptr_t lparam) {
+OAPI_MSGTYPE ModeMessageProc(UINT msg, UINT, WPARAM wparam, LPARAM lparam) {
   if (msg != OAPI_MSG_MFD_OPENED) return 0;
   VESSEL* vessel = reinterpret_cast<VESSEL*>(lparam);
-  CorvaneMFD* display = new (std::nothrow) CorvaneMFD(wparam & 0xFFFF, wparam >> 16, vessel);
+  const auto width = static_cast<DWORD>(wparam & 0xFFFF);
+  const auto height = static_cast<DWORD>((wparam >> 16) & 0xFFFF);
+  CorvaneMFD* display = new (std::nothrow) CorvaneMFD(width, height, vessel);
   return reinterpret_cast<OAPI_MSGTYPE>(display);
 }

@@ -1,52 +1,38 @@
 // Painting a display: the title line, the green readout or the yellow notice, and the graphs of
 // the current plot mode. Both text buffers are fixed and on the stack; nothing is allocated.
-#include <cstdio>
-#include <cstring>
+#include <string.h>
 
 #include "../core/BoundedText.h"
 #include "../core/ModuleState.h"
 #include "CorvaneMFD.h"
+#include "ReadoutNumber.h"
 
 namespace {
 
-constexpr std::size_t kTextBufferSize = 80;
+constexpr size_t kTextBufferSize = 80;
 constexpr COLORREF kReadoutColour = RGB(0, 255, 0);
 constexpr COLORREF kNoticeColour = RGB(255, 255, 0);
 constexpr int kReadoutX = 5;
 
 struct ReadoutLine {
   int y;
-  const char* format;
+  const char* label;  // then the value, as "% #0.4g" with a three-digit exponent
   double (VESSEL::*value)() const;
   double divisor;
 };
 
 const ReadoutLine kReadout[] = {
-    {20, "Altitude   (km):  % #0.4g", &VESSEL::GetAltitude, 1000.0},
-    {40, "Temperature (K):  % #0.4g", &VESSEL::GetAtmTemperature, 1.0},
-    {60, "Pressure (N/m2):  % #0.4g", &VESSEL::GetAtmPressure, 1.0},
-    {80, "Density (kg/m3):  % #0.4g", &VESSEL::GetAtmDensity, 1.0},
+    {20, "Altitude   (km):  ", &VESSEL::GetAltitude, 1000.0},
+    {40, "Temperature (K):  ", &VESSEL::GetAtmTemperature, 1.0},
+    {60, "Pressure (N/m2):  ", &VESSEL::GetAtmPressure, 1.0},
+    {80, "Density (kg/m3):  ", &VESSEL::GetAtmDensity, 1.0},
 };
 
 const char* const kPlotTitles[] = {"Temperature", "Pressure", "Density"};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The C library may write an e-notation exponent with two digits ("e+05"); the readout always
-// shows three ("e+005"). The number ends the text, so only its tail is looked at.
-void WidenExponent(char* text, std::size_t size) {
-  std::size_t end = strnlen(text, size);
-  if (end < 4 || end + 1 >= size) return;
-  if (!IsDigit(text[end - 1]) || !IsDigit(text[end - 2])) return;
-  char sign = text[end - 3];
-  if ((sign != '+' && sign != '-') || text[end - 4] != 'e') return;
-  std::memmove(text + end - 1, text + end - 2, 3);  // both digits and the terminator
-  text[end - 2] = '0';
-}
-
 // Draws one line of text, as GDI wants it: with its length.
 void DrawText(HDC hdc, int x, int y, const char* text) {
-  TextOutA(hdc, x, y, text, static_cast<int>(std::strlen(text)));
+  TextOutA(hdc, x, y, text, static_cast<int>(strlen(text)));
 }
 
 }  // namespace
@@ -85,9 +71,11 @@ void CorvaneMFD::DrawReadout(OBJHANDLE atmRef, VESSEL* vessel, HDC hdc) {
   }
   SetTextColor(hdc, kReadoutColour);
   for (const ReadoutLine& line : kReadout) {
+    char number[kReadoutNumberSize];
+    FormatReadoutNumber((vessel->*line.value)() / line.divisor, number, sizeof number);
     char text[kTextBufferSize];
-    std::snprintf(text, sizeof text, line.format, (vessel->*line.value)() / line.divisor);
-    WidenExponent(text, sizeof text);
+    CopyTruncated(text, sizeof text, line.label);
+    AppendTruncated(text, sizeof text, number);
     DrawText(hdc, kReadoutX, line.y, text);
   }
 }

@@ -1,7 +1,7 @@
 // The few Windows types and calls the module uses: the device context and its text output,
 // the module instance and the lookup of the module's own exports, and the DLL notifications.
 // On Windows they come from the system headers; elsewhere these minimal declarations stand in,
-// and the loading process provides the calls.
+// with this system's own widths, and the loading process provides the calls.
 #pragma once
 
 #if defined(_WIN32)
@@ -18,6 +18,10 @@
 #  include "HostApi.h"
 
 using DWORD = std::uint32_t;
+using UINT = unsigned int;
+using WPARAM = std::uintptr_t;  // pointer-sized, as on Windows
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
 using BOOL = int;
 using COLORREF = std::uint32_t;       // bytes red, green, blue from the low end
 using LPVOID = void*;

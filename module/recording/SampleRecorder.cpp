@@ -1,8 +1,14 @@
-// The body of opcTimestep: one sample of the target's atmosphere every 5 s of simulation time.
+// The body of opcTimestep and opcPostStep: one sample of the target's atmosphere every 5 s of
+// simulation time.
 #include "../core/EntryPoints.h"
 #include "../core/ModuleState.h"
 
 namespace {
+
+// Set by the first opcPostStep. A host that calls opcPostStep reports every step there; should it
+// also call opcTimestep for the same step, that call must not record a second sample (a catch-up
+// would otherwise go two samples a step).
+bool postStepSeen;
 
 // Kept out of line so that the idle path, taken on almost every frame, is the comparison alone.
 [[gnu::noinline]] void RecordDueSample() {
@@ -28,8 +34,14 @@ namespace {
 
 }  // namespace
 
-void opcTimestep(double simulationTime, double, double) {
+void opcPostStep(double simulationTime, double, double) {
+  postStepSeen = true;
   // Also false when either side is NaN.
   if (!(moduleState.nextSampleTime <= simulationTime)) return;
   RecordDueSample();
+}
+
+void opcTimestep(double simulationTime, double, double) {
+  if (!(moduleState.nextSampleTime <= simulationTime)) return;
+  if (!postStepSeen) RecordDueSample();
 }

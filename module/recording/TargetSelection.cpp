@@ -15,9 +15,10 @@ bool CorvaneMFD::SelectTarget(const char* text) {
   }
   // A name that does not fit the field could never be looked up as typed: refuse it.
   if (!FitsField(text, kNameFieldSize)) return false;
-  if (!IsVessel(oapiGetObjectByName(text))) return false;
+  // The host only reads the name; its interface types it char*.
+  if (!IsVessel(oapiGetObjectByName(const_cast<char*>(text)))) return false;
   CopyTruncated(s.targetName, kNameFieldSize, text);
   return true;
 }
 
-bool TargetInputCallback(void*, const char* text, void*) { return CorvaneMFD::SelectTarget(text); }
+bool TargetInputCallback(void*, char* text, void*) { return CorvaneMFD::SelectTarget(text); }

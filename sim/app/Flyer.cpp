@@ -76,14 +76,14 @@ class FlightRun {
       case EventKind::Key:
         if (HostDisplay* display = Display(event, t)) {
           Command(t, event, {{"display", event.display}, {"key", event.key}},
-                  [&] { return display->object->ConsumeKeyBuffered(event.key); });
+                  [&] { return host_.displays.ConsumeKeyBuffered(display->id, event.key); });
         }
         break;
       case EventKind::Button:
         if (HostDisplay* display = Display(event, t)) {
           Command(t, event,
                   {{"display", event.display}, {"button", event.button}, {"flags", event.flags}},
-                  [&] { return display->object->ConsumeButton(event.button, event.flags); });
+                  [&] { return host_.displays.ConsumeButton(display->id, event.button, event.flags); });
         }
         break;
       case EventKind::Answer:

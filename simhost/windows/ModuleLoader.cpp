@@ -32,12 +32,16 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
   ModuleExports exports;
   exports.initModule = Find<InitModuleFn>(module, kInitModuleExport);
   exports.timestep = Find<TimestepFn>(module, kTimestepExport);
+  exports.postStep = Find<TimestepFn>(module, kPostStepExport);
+  exports.moduleDate = Find<ModuleDateFn>(module, kModuleDateExport);
   exports.getModuleVersion = Find<GetModuleVersionFn>(module, kGetModuleVersionExport);
   // The host never calls ExitModule itself (the module's unload notification does), so a module
   // that exports it under another name, or not at all, still loads.
   exports.exitModule = Find<ExitModuleFn>(module, kExitModuleExport);
   const char* missing = exports.initModule == nullptr         ? kInitModuleExport
                         : exports.timestep == nullptr         ? kTimestepExport
+                        : exports.postStep == nullptr         ? kPostStepExport
+                        : exports.moduleDate == nullptr       ? kModuleDateExport
                         : exports.getModuleVersion == nullptr ? kGetModuleVersionExport
                                                               : nullptr;
   if (missing != nullptr) {

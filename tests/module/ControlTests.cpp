@@ -63,15 +63,18 @@ class Command : public ModuleTest, public ::testing::WithParamInterface<CommandR
 
 TEST_P(Command, LabelMenuAndKeyStandInButtonOrder) {
   const CommandRow& c = GetParam();
-  MFD& mfd = Object(display);
-  ASSERT_NE(mfd.ButtonLabel(c.button), nullptr);
-  EXPECT_STREQ(mfd.ButtonLabel(c.button), c.label);
+  ASSERT_NE(Label(display, c.button), nullptr);
+  EXPECT_STREQ(Label(display, c.button), c.label);
   const MFDBUTTONMENU* menu = nullptr;
-  EXPECT_EQ(mfd.ButtonMenu(&menu), 5);
+  EXPECT_EQ(Menu(display, &menu), 5);
   ASSERT_NE(menu, nullptr);
-  EXPECT_STREQ(menu[c.button].line1, c.menuText);
-  EXPECT_EQ(menu[c.button].line2, nullptr);
-  EXPECT_EQ(menu[c.button].selchar, c.selectCharacter);
+  // The entries are packed: copy each member out rather than bind a reference to it.
+  const MFDBUTTONMENU entry = menu[c.button];
+  const char* line2 = entry.line2;
+  const char selchar = entry.selchar;
+  EXPECT_STREQ(entry.line1, c.menuText);
+  EXPECT_EQ(line2, nullptr);
+  EXPECT_EQ(selchar, c.selectCharacter);
 }
 
 // A press of the button and the key of the same row change the same things.
@@ -100,7 +103,7 @@ TEST_F(Controls, NoLabelOutsideTheFiveButtonsAndNoCommandRun) {
   Load();
   const int display = Open();
   for (int bt : {-1, 5, 6, 100, INT_MIN, INT_MAX}) {
-    EXPECT_EQ(Object(display).ButtonLabel(bt), nullptr) << bt;
+    EXPECT_EQ(Label(display, bt), nullptr) << bt;
     EXPECT_FALSE(Press(display, bt)) << bt;
   }
   EXPECT_EQ(Paint(display).plots.at(0).graph, 0);
@@ -110,7 +113,7 @@ TEST_F(Controls, NoLabelOutsideTheFiveButtonsAndNoCommandRun) {
 TEST_F(Controls, ButtonMenuWithNowhereToStoreStillCountsFive) {
   MakeDefaultWorld();
   Load();
-  EXPECT_EQ(Object(Open()).ButtonMenu(nullptr), 5);
+  EXPECT_EQ(Menu(Open(), nullptr), 5);
 }
 
 TEST_F(Controls, ButtonEventWithoutThePressedBitDoesNothing) {
@@ -170,7 +173,7 @@ TEST_F(Controls, TargetCommandOpensTheBoxAndAsksForARepaint) {
   EXPECT_NE(box.callback, nullptr);
   EXPECT_FALSE(box.initialText.has_value());
   EXPECT_EQ(box.visibleWidth, 20);
-  EXPECT_EQ(box.userData, static_cast<void*>(&Object(display)));
+  EXPECT_EQ(box.userData, static_cast<void*>(Display(display).object));
   EXPECT_THAT(host.journal.Lines(),
               ElementsAre(::testing::StartsWith("oapiOpenInputBox(\"Target Vessel - empty for Self\", 0x"),
                           "MFD::InvalidateDisplay(display#" + std::to_string(display) + ")"));

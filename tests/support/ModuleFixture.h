@@ -66,10 +66,12 @@ class ModuleTest : public ::testing::Test {
 
   int Open(std::uint32_t width = 256, std::uint32_t height = 256, OBJHANDLE vessel = nullptr);
   HostDisplay& Display(int id) { return host.displays.Get(id); }
-  MFD& Object(int id) { return *Display(id).object; }
+  // The display's operations, called as the host calls them (in the module's ABI).
   const simhost::Canvas& Paint(int id) { return host.displays.Paint(id); }
-  bool Press(int id, int button, int event = 1) { return Object(id).ConsumeButton(button, event); }
-  bool Key(int id, std::uint32_t key) { return Object(id).ConsumeKeyBuffered(key); }
+  bool Press(int id, int button, int event = 1) { return host.displays.ConsumeButton(id, button, event); }
+  bool Key(int id, DWORD key) { return host.displays.ConsumeKeyBuffered(id, key); }
+  const char* Label(int id, int button) { return host.displays.ButtonLabel(id, button); }
+  int Menu(int id, const MFDBUTTONMENU** menu) { return host.displays.ButtonMenu(id, menu); }
 
   // What the module's buffers hold, read through the plots of display `id` as the host reads them.
   std::span<const float> Buffer(int id, Quantity quantity);

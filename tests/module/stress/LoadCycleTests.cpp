@@ -28,7 +28,7 @@ void OneCycle(simhost::Host& host) {
   ASSERT_TRUE(display.has_value());
   for (double t = 0.0; t <= 10.0; t += 5.0) host.Timestep(t);
   host.displays.Paint(*display, false);
-  host.displays.Get(*display).object->ConsumeButton(1, 1);
+  host.displays.ConsumeButton(*display, 1, 1);
   host.displays.Close(*display);
   ASSERT_TRUE(host.UnloadModule()) << "the module stayed in the process";
 }

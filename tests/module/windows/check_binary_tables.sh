@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the export and import tables of the Windows binaries and fails when they differ from what
-# a pilot's host needs: CorvaneMFD.dll exports its four entry points (nothing else), under that
+# a pilot's host needs: CorvaneMFD.dll exports its six entry points (nothing else), under that
 # image name, and imports only from Orbiter.exe and the system's own DLLs, every host operation
 # from Orbiter.exe, which exports them all. The runtime support is linked in, so no MinGW DLL is
 # imported. The two test builds export the exit function as "opcDLLExit" or not at all.
@@ -29,9 +29,10 @@ lines() { printf '%s\n' "$@" | sort; }
 same() { [ "$2" = "$3" ] || fail "$1: got [$(echo $2)], expected [$(echo $3)]"; }
 
 same "image name of $module" "$(image_name "$module")" CorvaneMFD.dll
-same "exports of $module" "$(exports "$module")" "$(lines ExitModule GetModuleVersion InitModule opcTimestep)"
-same "exports of $opc_variant" "$(exports "$opc_variant")" "$(lines GetModuleVersion InitModule opcDLLExit opcTimestep)"
-same "exports of $no_hook_variant" "$(exports "$no_hook_variant")" "$(lines GetModuleVersion InitModule opcTimestep)"
+entry_points="GetModuleVersion InitModule ModuleDate opcPostStep opcTimestep"
+same "exports of $module" "$(exports "$module")" "$(lines ExitModule $entry_points)"
+same "exports of $opc_variant" "$(exports "$opc_variant")" "$(lines opcDLLExit $entry_points)"
+same "exports of $no_hook_variant" "$(exports "$no_hook_variant")" "$(lines $entry_points)"
 
 same "DLLs imported by $module" "$(import_dlls "$module")" "$(lines GDI32.dll KERNEL32.dll Orbiter.exe msvcrt.dll)"
 gdi=$(imports_from "$module" GDI32.dll)

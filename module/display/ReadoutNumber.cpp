@@ -1,0 +1,101 @@
+// The C runtime is asked only for what every runtime does alike: the digits of "%.3e", which are
+// the four significant digits correctly rounded, and the decimal exponent after that rounding.
+// The "%#.4g" text is composed from those here, since runtimes differ in it: glibc drops the
+// zeros when rounding carries into the next power of ten ("1.e+04" for 9999.7), msvcrt writes
+// three exponent digits, the UCRT two, and their texts for infinities and NaN differ too.
+#include "ReadoutNumber.h"
+
+#include <stdio.h>
+
+#include "../core/BoundedText.h"
+
+namespace {
+
+constexpr int kSignificantDigits = 4;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits and exponent of "%.3e": [-]d.ddde(+|-)dd[d]. False when the text is not that.
+bool ParseScientific(const char* text, bool& negative, char (&digits)[kSignificantDigits],
+                     int& exponent) {
+  const char* p = text;
+  negative = *p == '-';
+  if (negative) ++p;
+  if (!IsDigit(*p)) return false;
+  digits[0] = *p++;
+  if (*p++ != '.') return false;
+  for (int i = 1; i < kSignificantDigits; ++i) {
+    if (!IsDigit(*p)) return false;
+    digits[i] = *p++;
+  }
+  if (*p++ != 'e') return false;
+  const char sign = *p++;
+  if (sign != '+' && sign != '-') return false;
+  int magnitude = 0;
+  int count = 0;
+  for (; IsDigit(*p) && count < 4; ++p, ++count) magnitude = 10 * magnitude + (*p - '0');
+  if (count < 2 || *p != '\0') return false;
+  exponent = sign == '-' ? -magnitude : magnitude;
+  return true;
+}
+
+// Appends characters to a fixed buffer, dropping what does not fit and keeping it terminated.
+struct Writer {
+  char* text;
+  size_t size;
+  size_t used = 0;
+  void Put(char c) {
+    if (used + 1 < size) text[used++] = c;
+    text[used] = '\0';
+  }
+};
+
+}  // namespace
+
+void FormatReadoutNumber(double value, char* text, size_t size) {
+  if (size == 0) return;
+  if (value != value) return CopyTruncated(text, size, " nan");
+  if (value > 1.7976931348623157e308) return CopyTruncated(text, size, " inf");
+  if (value < -1.7976931348623157e308) return CopyTruncated(text, size, "-inf");
+
+  char scientific[32];
+#if defined(_WIN32)
+  _snprintf(scientific, sizeof scientific, "%.3e", value);  // msvcrt's: may leave it unterminated
+#else
+  snprintf(scientific, sizeof scientific, "%.3e", value);
+#endif
+  scientific[sizeof scientific - 1] = '\0';
+  bool negative = false;
+  char digits[kSignificantDigits];
+  int exponent = 0;
+  if (!ParseScientific(scientific, negative, digits, exponent)) {
+    return CopyTruncated(text, size, scientific);  // no runtime writes this; show what it gave
+  }
+
+  Writer out{text, size};
+  out.Put(negative ? '-' : ' ');
+  if (exponent < -4 || exponent >= kSignificantDigits) {
+    // e-notation: d.ddd, then the exponent with at least three digits.
+    out.Put(digits[0]);
+    out.Put('.');
+    for (int i = 1; i < kSignificantDigits; ++i) out.Put(digits[i]);
+    out.Put('e');
+    out.Put(exponent < 0 ? '-' : '+');
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    out.Put(static_cast<char>('0' + magnitude / 100));
+    out.Put(static_cast<char>('0' + magnitude / 10 % 10));
+    out.Put(static_cast<char>('0' + magnitude % 10));
+  } else if (exponent >= 0) {
+    // Fixed, the point after digit `exponent`; '#' keeps it even when no digit follows.
+    for (int i = 0; i < kSignificantDigits; ++i) {
+      out.Put(digits[i]);
+      if (i == exponent) out.Put('.');
+    }
+  } else {
+    // Fixed below 1: "0." and the zeros before the first significant digit.
+    out.Put('0');
+    out.Put('.');
+    for (int i = -1; i > exponent; --i) out.Put('0');
+    for (int i = 0; i < kSignificantDigits; ++i) out.Put(digits[i]);
+  }
+}
