@@ -17,6 +17,7 @@ bool Host::LoadModule(const std::string& path, std::string& error) {
 void Host::StartModule(HINSTANCE module) {
   // The module's own exports, found as the released hosts find them. A module without InitModule
   // may offer the older opcDLLInit.
+  if (beforeModuleStarts != nullptr) beforeModuleStarts(module);
   const auto find = [module](const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(module, name));
   };

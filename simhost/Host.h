@@ -33,6 +33,9 @@ class Host {
   // InitModule once the binary has loaded.
   bool startsModuleInInitLib = false;
   bool inInitLib = false;  // while InitLib starts the module
+  // Called by InitLib with the module's instance before it starts the module, when set: the
+  // moment a host can look at (or rebind) the module's imports before the module runs.
+  void (*beforeModuleStarts)(HINSTANCE module) = nullptr;
   // What InitLib logged of the module: "Build <ModuleDate>" and "API <GetModuleVersion>".
   std::optional<std::string> moduleBuildDate;
   std::optional<int> moduleApiVersion;

@@ -151,8 +151,12 @@ TEST_F(EntryPoints, ReloadStartsFromTheLoadTimeState) {
   EXPECT_EQ(canvas.title, "Atmosphere: Earth     Tgt: Buran");
 }
 
+// The released hosts ask for the version while loading the module (in InitLib); an answer of 0
+// there is not kept, so each case starts with the version not yet known.
 TEST_F(EntryPoints, ModuleVersionIsAskedOnceAndKept) {
+  host.date2IntOverride = 0;
   Load();
+  host.date2IntOverride.reset();
   host.journal.Clear();
   const int first = host.Module().getModuleVersion();
   EXPECT_EQ(first, 60425);
@@ -162,9 +166,9 @@ TEST_F(EntryPoints, ModuleVersionIsAskedOnceAndKept) {
 }
 
 TEST_F(EntryPoints, ModuleVersionOfZeroIsAskedForAgain) {
+  host.date2IntOverride = 0;
   Load();
   host.journal.Clear();
-  host.date2IntOverride = 0;
   EXPECT_EQ(host.Module().getModuleVersion(), 0);
   EXPECT_EQ(host.Module().getModuleVersion(), 0);
   host.date2IntOverride.reset();

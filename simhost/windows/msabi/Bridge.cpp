@@ -1,0 +1,110 @@
+// The MinGW-built half of the Microsoft-ABI stand-in host: the Microsoft-ABI layer's operations
+// done by the stand-in host's own (the same that the other tiers' modules call directly), and the
+// display calls that make the host call display objects through that layer.
+#include "Bridge.h"
+
+#include "../../BaseOperations.h"
+#include "../../Host.h"
+#include "MicrosoftAbiHost.h"
+
+extern "C" {
+
+void corvane_host_InitLib(HINSTANCE module) { InitLib(module); }
+int corvane_host_Date2Int(char* date) { return Date2Int(date); }
+int corvane_host_RegisterMode(char* name, DWORD key, MFDMessageProc handler) {
+  MFDMODESPEC mode{name, key, handler};
+  return oapiRegisterMFDMode(mode);
+}
+bool corvane_host_UnregisterMode(int mode) { return oapiUnregisterMFDMode(mode); }
+void* corvane_host_GetFocusObject() { return oapiGetFocusObject(); }
+void* corvane_host_GetVesselByName(char* name) { return oapiGetVesselByName(name); }
+void* corvane_host_GetObjectByName(char* name) { return oapiGetObjectByName(name); }
+int corvane_host_GetObjectType(void* object) { return oapiGetObjectType(object); }
+void* corvane_host_GetVesselInterface(void* object) { return oapiGetVesselInterface(object); }
+void corvane_host_GetObjectName(void* object, char* name, int size) {
+  oapiGetObjectName(object, name, size);
+}
+void corvane_host_OpenInputBox(char* title, InputCallback callback, char* initialText, int width,
+                               void* userData) {
+  oapiOpenInputBox(title, callback, initialText, width, userData);
+}
+
+void* corvane_host_VesselReference(const void* vessel, int which) {
+  const auto* v = static_cast<const VESSEL*>(vessel);
+  return which == 0 ? v->GetSurfaceRef() : v->GetAtmRef();
+}
+
+double corvane_host_VesselValue(const void* vessel, int which) {
+  const auto* v = static_cast<const VESSEL*>(vessel);
+  switch (which) {
+    case 0: return v->GetAltitude();
+    case 1: return v->GetAtmTemperature();
+    case 2: return v->GetAtmPressure();
+    default: return v->GetAtmDensity();
+  }
+}
+
+void corvane_host_Title(const void* instrument, HDC hdc, const char* title) {
+  simhost::bases::Title(static_cast<const HostDisplay*>(instrument), hdc, title);
+}
+void corvane_host_InvalidateDisplay(void* instrument) {
+  simhost::bases::InvalidateDisplay(static_cast<HostDisplay*>(instrument));
+}
+void* corvane_host_NewGraphSet(DWORD width, DWORD height, void* vessel) {
+  return simhost::bases::NewGraphSet(width, height, static_cast<VESSEL*>(vessel));
+}
+void corvane_host_DeleteGraphSet(void* graphs) {
+  simhost::bases::DeleteGraphSet(static_cast<HostGraphSet*>(graphs));
+}
+int corvane_host_AddGraph(void* graphs, int count) {
+  return simhost::bases::AddGraph(static_cast<HostGraphSet*>(graphs), count);
+}
+void corvane_host_SetAxisTitle(void* graphs, int graph, int axis, const char* title) {
+  simhost::bases::SetAxisTitle(static_cast<HostGraphSet*>(graphs), graph, axis, title);
+}
+void corvane_host_AddPlot(void* graphs, int graph, const float* x, const float* y, int count,
+                          int colour, const int* ringStart) {
+  simhost::bases::AddPlot(static_cast<HostGraphSet*>(graphs), graph, x, y, count, colour, ringStart);
+}
+void corvane_host_SetAutoRange(void* graphs, int graph, int axis, int plot) {
+  simhost::bases::SetAutoRange(static_cast<HostGraphSet*>(graphs), graph, axis, plot);
+}
+void corvane_host_Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
+  simhost::bases::Plot(hdc, graph, top, bottom, title);
+}
+
+}  // extern "C"
+
+namespace simhost {
+
+namespace {
+
+const DisplayCalls kMicrosoftAbiCalls{
+    corvane_msabi_Paint,
+    corvane_msabi_ConsumeKeyBuffered,
+    corvane_msabi_ConsumeButton,
+    corvane_msabi_ButtonLabel,
+    corvane_msabi_ButtonMenu,
+    corvane_msabi_StoreStatus,
+    corvane_msabi_RecallStatus,
+    corvane_msabi_Delete,
+    [](void* object, DWORD cw, DWORD ch, HostDisplay* instrument) {
+      corvane_msabi_WriteHostMembers(object, cw, ch, instrument);
+    },
+    corvane_msabi_IsMfd2,
+};
+
+}  // namespace
+
+void BehaveAsMicrosoftAbiHost(Host& host) {
+  host.displays.SetCalls(kMicrosoftAbiCalls);
+  host.startsModuleInInitLib = true;
+}
+
+MfdMembers MembersOf(const HostDisplay& display) {
+  CorvaneMfdMembers m{};
+  corvane_msabi_Members(display.object, &m);
+  return {m.w, m.h, m.cw, m.ch, m.vessel, m.instrument};
+}
+
+}  // namespace simhost

@@ -1,0 +1,69 @@
+#include "HighHeap.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "tests/module/windows/ImportHook.h"
+
+namespace corvane_test {
+
+namespace {
+
+// A region reserved from the top of the address space, handed out in 16-byte steps. Freed blocks
+// are kept on a list by size and given out again; the module asks for a few sizes only.
+constexpr std::size_t kRegionSize = 64u << 20;
+constexpr std::size_t kAlign = 16;
+struct Block {
+  std::size_t size;
+  Block* next;  // while on the free list
+};
+constexpr std::size_t kHeader = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
+
+char* region = nullptr;
+std::size_t used = 0;
+Block* freeList = nullptr;
+
+void* HighMalloc(std::size_t size) {
+  size = (size + kAlign - 1) / kAlign * kAlign;
+  for (Block** p = &freeList; *p != nullptr; p = &(*p)->next) {
+    if ((*p)->size == size) {
+      Block* block = *p;
+      *p = block->next;
+      return reinterpret_cast<char*>(block) + kHeader;
+    }
+  }
+  if (region == nullptr || used + kHeader + size > kRegionSize) return nullptr;
+  auto* block = reinterpret_cast<Block*>(region + used);
+  used += kHeader + size;
+  block->size = size;
+  return reinterpret_cast<char*>(block) + kHeader;
+}
+
+void HighFree(void* p) {
+  if (p == nullptr) return;
+  auto* block = reinterpret_cast<Block*>(static_cast<char*>(p) - kHeader);
+  std::memset(p, 0xDD, block->size);  // a use after free reads garbage, not the old values
+  block->next = freeList;
+  freeList = block;
+}
+
+}  // namespace
+
+void PlaceModuleHeapHigh(HMODULE module) {
+  if (sizeof(void*) == 4) return;
+  // The first free place from 64 GiB up (Wine's own top-down allocations stay below 4 GiB).
+  for (std::uintptr_t at = std::uintptr_t{16} << 32; region == nullptr && at < (std::uintptr_t{1} << 46);
+       at += std::uintptr_t{16} << 32) {
+    region = static_cast<char*>(VirtualAlloc(reinterpret_cast<void*>(at), kRegionSize,
+                                             MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  }
+  RebindImport(module, "msvcrt.dll", "malloc", reinterpret_cast<void*>(&HighMalloc));
+  RebindImport(module, "msvcrt.dll", "free", reinterpret_cast<void*>(&HighFree));
+}
+
+bool InHighHeap(const void* block) {
+  const auto* p = static_cast<const char*>(block);
+  return region != nullptr && p >= region && p < region + kRegionSize;
+}
+
+}  // namespace corvane_test
