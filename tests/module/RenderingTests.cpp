@@ -1,4 +1,5 @@
 // Painting: the title line, the readout or the no-atmosphere notice, and the graph bands.
+#include "ReadoutCases.h"
 #include "support/ModuleFixture.h"
 
 namespace corvane_test {
@@ -56,6 +57,24 @@ TEST_P(Readout, FourGreenLinesWithFourSignificantDigitsAndThreeDigitExponents) {
     EXPECT_EQ(canvas.texts[i].colour, kGreen);
   }
 }
+
+class ReadoutNumbers : public ModuleTest, public ::testing::WithParamInterface<ReadoutNumberCase> {};
+
+// One value on the three lines that show it unscaled; the altitude line stays at 10 km.
+TEST_P(ReadoutNumbers, ShowTheSameTextOnEveryBuild) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the text output");
+  const ReadoutNumberCase& c = GetParam();
+  MakeDefaultWorld();
+  world.AmbientOf(shuttle) = InAtmosphere(earth, 10000.0, c.value, c.value, c.value);
+  Load();
+  const simhost::Canvas& canvas = Paint(Open());
+  const std::string number = c.text;
+  EXPECT_THAT(Texts(canvas),
+              ElementsAre("Altitude   (km):   10.00", "Temperature (K):  " + number,
+                          "Pressure (N/m2):  " + number, "Density (kg/m3):  " + number));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadoutNumbers, ::testing::ValuesIn(kReadoutNumberCases), CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Readout,

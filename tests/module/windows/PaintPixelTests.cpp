@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../ReadoutCases.h"
 #include "simhost/windows/GdiSurface.h"
 #include "support/ModuleFixture.h"
 
@@ -160,6 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
                   false, true, 3, {}}),
     CaseName());
 // clang-format on
+
+// The readout table shared with the ELF suite: one value on the three lines that show it
+// unscaled, the altitude at 10 km.
+class ReadoutNumberPixels : public PixelTest,
+                            public ::testing::WithParamInterface<ReadoutNumberCase> {};
+
+TEST_P(ReadoutNumberPixels, ShowTheSameTextOnEveryBuild) {
+  const ReadoutNumberCase& c = GetParam();
+  const PaintCase paint{c.name, 256, 256, {nullptr, nullptr, 10000.0, c.value, c.value, c.value},
+                        true, true, 0, Readout(" 10.00", c.text, c.text, c.text)};
+  EXPECT_EQ(Difference(PaintCaseDisplay(paint), Draw(paint.width, paint.height, paint.expected),
+                       paint.width),
+            "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadoutNumberPixels, ::testing::ValuesIn(kReadoutNumberCases),
+                         CaseName());
 
 class Deviations : public PixelTest, public ::testing::WithParamInterface<Deviation> {};
 
