@@ -24,10 +24,27 @@ TEST_F(DisplayObject, MessagesOtherThanOpenedCreateNothing) {
   VESSEL* vessel = world.Find(shuttle)->vessel.get();
   for (std::uint32_t msg : {0u, 2u, 3u, 0xFFFFFFFFu}) {
     host.journal.Clear();
-    EXPECT_EQ(Handler(host)(msg, 7, 256u | (256u << 16), reinterpret_cast<std::intptr_t>(vessel)), 0)
+    EXPECT_EQ(Handler(host)(msg, 7, 256u | (256u << 16), reinterpret_cast<LPARAM>(vessel)), 0)
         << "message " << msg;
     EXPECT_TRUE(host.journal.Lines().empty()) << "message " << msg;
   }
+}
+
+// The released hosts send message 4 first, with the size and the mode's registration; a handler
+// that gave an object there would have the host skip message 1. This one declines it.
+TEST_F(DisplayObject, OpenedExMessageIsDeclinedSoTheHostSendsMessageOne) {
+  MakeDefaultWorld();
+  Load();
+  VESSEL* vessel = world.Find(shuttle)->vessel.get();
+  char name[] = "Corvane";
+  MFDMODESPECEX spec{name, OAPI_KEY_M, nullptr, Handler(host)};
+  MFDMODEOPENSPEC open{256, 256, &spec};
+  host.journal.Clear();
+  EXPECT_EQ(Handler(host)(OAPI_MSG_MFD_OPENEDEX, 7, reinterpret_cast<WPARAM>(&open),
+                          reinterpret_cast<LPARAM>(vessel)),
+            0);
+  EXPECT_TRUE(host.journal.Lines().empty());
+  EXPECT_EQ(Display(Open()).openMessage, static_cast<int>(OAPI_MSG_MFD_OPENED));
 }
 
 TEST_F(DisplayObject, WparamCarriesWidthLowAndHeightHigh) {

@@ -1,4 +1,4 @@
-// The sample recorder behind opcTimestep: when samples fall due, what is written where, and what
+// The sample recorder behind opcPostStep and opcTimestep: when samples fall due, what is written where, and what
 // the host is asked on the way.
 #include <cmath>
 #include <limits>
@@ -77,6 +77,39 @@ INSTANTIATE_TEST_SUITE_P(
         Schedule{"LongPauseCatchUpOverwritesTheWholeRing", 1.0, 1370.0, {101, 1100}, {},
                  Join({Every(0, 100, 5), Every(1101, 1350, 1), Every(1355, 1370, 5)})},
         Schedule{"StepsLongerThanTheIntervalSampleEveryStep", 7.0, 70.0, {}, {}, Every(0, 70, 7)}),
+    CaseName());
+
+struct StepCallbacksCase {
+  const char* name;
+  simhost::Host::StepCallbacks callbacks;
+};
+
+class StepCallbacks : public ModuleTest, public ::testing::WithParamInterface<StepCallbacksCase> {};
+
+// opcPostStep (2016 and 2024 hosts) and opcTimestep (earlier hosts) record alike; a host that
+// called both each step would still get one sample a step in a catch-up, not two.
+TEST_P(StepCallbacks, RecordOneSampleAStepWhicheverTheHostCalls) {
+  host.stepCallbacks = GetParam().callbacks;
+  MakeDefaultWorld();
+  Load();
+  const int display = Open();
+  std::vector<double> sampled;
+  for (int t = 0; t <= 200; ++t) {
+    if (t == 101 || t == 160) Press(display, 3);  // paused from 101 s to 159 s
+    host.journal.Clear();
+    Step(t);
+    const std::size_t samples = host.journal.Matching("VESSEL::GetAltitude").size();
+    EXPECT_LE(samples, 1u) << "at " << t << " s";
+    if (samples > 0) sampled.push_back(t);
+  }
+  EXPECT_EQ(sampled, Join({Every(0, 100, 5), Every(160, 173, 1), Every(175, 200, 5)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepCallbacks,
+    ::testing::Values(StepCallbacksCase{"PostStepAlone", simhost::Host::StepCallbacks::PostStep},
+                      StepCallbacksCase{"TimestepAlone", simhost::Host::StepCallbacks::Timestep},
+                      StepCallbacksCase{"BothEachStep", simhost::Host::StepCallbacks::Both}),
     CaseName());
 
 using Recorder = ModuleTest;
