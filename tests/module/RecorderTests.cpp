@@ -79,10 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         Schedule{"StepsLongerThanTheIntervalSampleEveryStep", 7.0, 70.0, {}, {}, Every(0, 70, 7)}),
     CaseName());
 
+}  // namespace
+
 struct StepCallbacksCase {
   const char* name;
   simhost::Host::StepCallbacks callbacks;
 };
+
+namespace {
 
 class StepCallbacks : public ModuleTest, public ::testing::WithParamInterface<StepCallbacksCase> {};
 
