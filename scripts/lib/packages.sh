@@ -18,3 +18,18 @@ require_packages() {
     return 1
   fi
 }
+
+# Adds a foreign architecture to dpkg (for its packages, such as wine32:i386) when it is missing:
+# as root, otherwise by printing the command to run. The next require_packages updates the lists.
+require_architecture() {
+  local arch=$1
+  dpkg --print-foreign-architectures | grep -qx "$arch" && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "== adding the $arch architecture"
+    dpkg --add-architecture "$arch"
+  else
+    echo "Missing architecture $arch. Run:" >&2
+    echo "  sudo dpkg --add-architecture $arch && sudo apt-get update" >&2
+    return 1
+  fi
+}
