@@ -46,7 +46,7 @@ void TimestepNoSampleDue(benchmark::State& state) {
 // The host calls one sample makes once a display has named the target: find the target by
 // name, check its type, take its interface, ask for the atmosphere and the four values.
 void HostCallsOfOneSample(benchmark::State& state) {
-  const char targetName[30] = "Shuttle";
+  char targetName[30] = "Shuttle";
   MeasureCalls(state, [&] {
     benchmark::DoNotOptimize(targetName);
     OBJHANDLE target = oapiGetVesselByName(targetName);
