@@ -17,8 +17,8 @@ void DeleteGraphSet(HostGraphSet* graphs);
 // Returns the new graph's index: `count`, the base's number of graphs so far.
 int AddGraph(HostGraphSet* graphs, int count);
 void SetAxisTitle(HostGraphSet* graphs, int graph, int axis, const char* title);
-void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, int count,
-             int colour, const int* ringStart);
+void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, int count, int colour,
+             const int* ringStart);
 void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot);
 void Plot(HDC hdc, int graph, int top, int bottom, const char* title);
 

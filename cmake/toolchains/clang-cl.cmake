@@ -1,7 +1,8 @@
 # Cross-compiles for Windows in the Microsoft C++ ABI, the ABI of the released hosts, without
-# Microsoft's tools: clang-cl and lld-link (Debian's clang-14 and lld-14), with MinGW-w64's
-# headers and import libraries (mingw-w64-x86-64-dev, mingw-w64-i686-dev) in place of the Windows
-# SDK. There is no C++ library for this target: code built here uses C headers only.
+# Microsoft's tools: clang-cl and lld-link (Debian's clang-tools-14 and lld-14) and the LLVM
+# binary tools (llvm-14), with MinGW-w64's headers and import libraries (mingw-w64-x86-64-dev,
+# mingw-w64-i686-dev) in place of the Windows SDK. There is no C++ library for this target: code
+# built here uses C headers only.
 #
 # Use: cmake -DCORVANE_MSVC_ARCH=x64|x86 --toolchain cmake/toolchains/clang-cl.cmake (the presets
 # msvc-x64 and msvc-x86 do). Nothing is linked by default: every target names its libraries.
@@ -31,7 +32,7 @@ function(corvane_require_program variable name package)
   endif()
   set(${variable} ${${variable}} PARENT_SCOPE)
 endfunction()
-corvane_require_program(clang_cl clang-cl-14 clang-14)
+corvane_require_program(clang_cl clang-cl-14 clang-tools-14)
 corvane_require_program(lld_link lld-link-14 lld-14)
 corvane_require_program(llvm_lib llvm-lib-14 llvm-14)
 corvane_require_program(llvm_dlltool llvm-dlltool-14 llvm-14)
@@ -46,7 +47,9 @@ set(CMAKE_C_COMPILER ${clang_cl})
 set(CMAKE_CXX_COMPILER ${clang_cl})
 set(CMAKE_LINKER ${lld_link})
 set(CMAKE_AR ${llvm_lib})
+# Neither is used (no manifest, no resources), but CMake's link step asks for both.
 set(CMAKE_MT llvm-mt-14)
+set(CMAKE_RC_COMPILER llvm-rc-14)
 set(CORVANE_DLLTOOL ${llvm_dlltool} CACHE FILEPATH "llvm-dlltool")
 set(CORVANE_READOBJ ${llvm_readobj} CACHE FILEPATH "llvm-readobj")
 set(CMAKE_C_COMPILER_TARGET ${msvc_target})

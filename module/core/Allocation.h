@@ -5,7 +5,7 @@
 #pragma once
 
 #if defined(_MSC_VER)
-#  include <stddef.h>
+#include <stddef.h>
 
 namespace std {
 struct nothrow_t {
@@ -17,5 +17,5 @@ extern const nothrow_t nothrow;
 void* operator new(size_t size, const std::nothrow_t&) noexcept;
 void* operator new[](size_t size, const std::nothrow_t&) noexcept;
 #else
-#  include <new>
+#include <new>
 #endif

@@ -13,7 +13,9 @@
 // The nothrow forms are the module's; the others exist for the compiler's own references (the
 // deleting destructors use the sized delete) and never throw either: the module has no exceptions.
 const std::nothrow_t std::nothrow{};
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size == 0 ? 1 : size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  return malloc(size == 0 ? 1 : size);
+}
 void* operator new[](size_t size, const std::nothrow_t&) noexcept {
   return malloc(size == 0 ? 1 : size);
 }

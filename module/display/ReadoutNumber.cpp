@@ -5,7 +5,9 @@
 // three exponent digits, the UCRT two, and their texts for infinities and NaN differ too.
 #include "ReadoutNumber.h"
 
+#include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "../core/BoundedText.h"
 
@@ -14,6 +16,13 @@ namespace {
 constexpr int kSignificantDigits = 4;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The sign bit, which a NaN carries too.
+bool SignBit(double value) {
+  uint64_t bits = 0;
+  memcpy(&bits, &value, sizeof bits);
+  return (bits >> 63) != 0;
+}
 
 // The digits and exponent of "%.3e": [-]d.ddde(+|-)dd[d]. False when the text is not that.
 bool ParseScientific(const char* text, bool& negative, char (&digits)[kSignificantDigits],
@@ -54,7 +63,7 @@ struct Writer {
 
 void FormatReadoutNumber(double value, char* text, size_t size) {
   if (size == 0) return;
-  if (value != value) return CopyTruncated(text, size, " nan");
+  if (value != value) return CopyTruncated(text, size, SignBit(value) ? "-nan" : " nan");
   if (value > 1.7976931348623157e308) return CopyTruncated(text, size, " inf");
   if (value < -1.7976931348623157e308) return CopyTruncated(text, size, "-inf");
 

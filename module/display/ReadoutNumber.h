@@ -9,5 +9,6 @@
 constexpr size_t kReadoutNumberSize = 16;
 
 // Writes `value` into `text` (of `size` bytes), cut short when it does not fit. Infinities read
-// " inf" and "-inf", and every NaN " nan".
+// " inf" and "-inf", a NaN " nan", or "-nan" with its sign bit set (the sign column shows the sign
+// bit of every value, as the conversion does).
 void FormatReadoutNumber(double value, char* text, size_t size);

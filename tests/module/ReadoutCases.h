@@ -45,7 +45,7 @@ inline const ReadoutNumberCase kReadoutNumberCases[] = {
     {"Infinity", std::numeric_limits<double>::infinity(), " inf"},
     {"NegativeInfinity", -std::numeric_limits<double>::infinity(), "-inf"},
     {"NotANumber", std::numeric_limits<double>::quiet_NaN(), " nan"},
-    {"NegativeNotANumber", -std::numeric_limits<double>::quiet_NaN(), " nan"},
+    {"NegativeNotANumber", -std::numeric_limits<double>::quiet_NaN(), "-nan"},
 };
 // clang-format on
 

@@ -37,10 +37,14 @@ void* corvane_host_VesselReference(const void* vessel, int which) {
 double corvane_host_VesselValue(const void* vessel, int which) {
   const auto* v = static_cast<const VESSEL*>(vessel);
   switch (which) {
-    case 0: return v->GetAltitude();
-    case 1: return v->GetAtmTemperature();
-    case 2: return v->GetAtmPressure();
-    default: return v->GetAtmDensity();
+    case 0:
+      return v->GetAltitude();
+    case 1:
+      return v->GetAtmTemperature();
+    case 2:
+      return v->GetAtmPressure();
+    default:
+      return v->GetAtmDensity();
   }
 }
 
@@ -64,7 +68,8 @@ void corvane_host_SetAxisTitle(void* graphs, int graph, int axis, const char* ti
 }
 void corvane_host_AddPlot(void* graphs, int graph, const float* x, const float* y, int count,
                           int colour, const int* ringStart) {
-  simhost::bases::AddPlot(static_cast<HostGraphSet*>(graphs), graph, x, y, count, colour, ringStart);
+  simhost::bases::AddPlot(static_cast<HostGraphSet*>(graphs), graph, x, y, count, colour,
+                          ringStart);
 }
 void corvane_host_SetAutoRange(void* graphs, int graph, int axis, int plot) {
   simhost::bases::SetAutoRange(static_cast<HostGraphSet*>(graphs), graph, axis, plot);

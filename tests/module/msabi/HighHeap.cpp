@@ -52,8 +52,8 @@ void HighFree(void* p) {
 void PlaceModuleHeapHigh(HMODULE module) {
   if (sizeof(void*) == 4) return;
   // The first free place from 64 GiB up (Wine's own top-down allocations stay below 4 GiB).
-  for (std::uintptr_t at = std::uintptr_t{16} << 32; region == nullptr && at < (std::uintptr_t{1} << 46);
-       at += std::uintptr_t{16} << 32) {
+  for (std::uintptr_t at = std::uintptr_t{16} << 32;
+       region == nullptr && at < (std::uintptr_t{1} << 46); at += std::uintptr_t{16} << 32) {
     region = static_cast<char*>(VirtualAlloc(reinterpret_cast<void*>(at), kRegionSize,
                                              MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
   }

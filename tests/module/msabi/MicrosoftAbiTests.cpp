@@ -37,12 +37,15 @@ std::vector<Import> ImportsOf(HMODULE module) {
   std::vector<Import> imports;
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
   const auto* nt = At<IMAGE_NT_HEADERS>(module, static_cast<DWORD>(dos->e_lfanew));
-  const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (const auto* d = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress); d->Name != 0; ++d) {
+  const IMAGE_DATA_DIRECTORY& directory =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (const auto* d = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress); d->Name != 0;
+       ++d) {
     const auto* names = At<IMAGE_THUNK_DATA>(module, d->OriginalFirstThunk);
     const auto* bound = At<IMAGE_THUNK_DATA>(module, d->FirstThunk);
     for (; names->u1.AddressOfData != 0; ++names, ++bound) {
-      const auto* byName = At<IMAGE_IMPORT_BY_NAME>(module, static_cast<DWORD>(names->u1.AddressOfData));
+      const auto* byName =
+          At<IMAGE_IMPORT_BY_NAME>(module, static_cast<DWORD>(names->u1.AddressOfData));
       imports.push_back({At<char>(module, d->Name), reinterpret_cast<const char*>(byName->Name),
                          reinterpret_cast<const void*>(bound->u1.Function)});
     }
@@ -60,7 +63,8 @@ TEST_F(MicrosoftAbi, EveryImportIsBoundToItsExportersOwnExport) {
     SCOPED_TRACE(import.dll + " " + import.name);
     HMODULE exporter = GetModuleHandleA(import.dll.c_str());
     ASSERT_NE(exporter, nullptr);
-    const void* exported = reinterpret_cast<const void*>(GetProcAddress(exporter, import.name.c_str()));
+    const void* exported =
+        reinterpret_cast<const void*>(GetProcAddress(exporter, import.name.c_str()));
     ASSERT_NE(exported, nullptr) << "not exported";
     if (import.dll == "Orbiter.exe") ++fromHost;
     // The tier's own rebinding of the heap (x64), done before the module started.
