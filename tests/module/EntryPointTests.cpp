@@ -177,6 +177,25 @@ TEST_F(EntryPoints, ModuleVersionOfZeroIsAskedForAgain) {
   EXPECT_EQ(host.journal.Matching("Date2Int").size(), 3u);
 }
 
+// "Mmm dd yyyy", as __DATE__ writes it (the day's tens a space below 10).
+bool IsDateText(const std::string& date) {
+  static const std::string kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const auto digit = [&](std::size_t i) { return date[i] >= '0' && date[i] <= '9'; };
+  const std::size_t month = date.size() == 11 ? kMonths.find(date.substr(0, 3)) : std::string::npos;
+  return month != std::string::npos && month % 3 == 0 && date[3] == ' ' &&
+         (date[4] == ' ' || digit(4)) && digit(5) && date[6] == ' ' && digit(7) && digit(8) &&
+         digit(9) && digit(10);
+}
+
+// The host logs it as the module's build date.
+TEST_F(EntryPoints, ModuleDateIsTheBuildDateText) {
+  Load();
+  const std::string date = host.Module().moduleDate();
+  EXPECT_TRUE(IsDateText(date)) << date;
+  EXPECT_FALSE(IsDateText("Apr 25 06"));
+  EXPECT_EQ(host.Module().moduleDate(), host.Module().moduleDate());  // the same text each time
+}
+
 TEST_F(EntryPoints, UnloadLeavesTheBinaryOutOfTheProcess) {
   Load();
   Unload();
