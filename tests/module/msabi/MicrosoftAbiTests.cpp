@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "HighHeap.h"
+#include "ModuleHeap.h"
 #include "simhost/windows/msabi/MicrosoftAbiHost.h"
 #include "support/ModuleFixture.h"
 #include "support/ModuleReleases.h"
@@ -67,10 +67,8 @@ TEST_F(MicrosoftAbi, EveryImportIsBoundToItsExportersOwnExport) {
         reinterpret_cast<const void*>(GetProcAddress(exporter, import.name.c_str()));
     ASSERT_NE(exported, nullptr) << "not exported";
     if (import.dll == "Orbiter.exe") ++fromHost;
-    // The tier's own rebinding of the heap (x64), done before the module started.
-    if (import.dll == "msvcrt.dll" && (import.name == "malloc" || import.name == "free") &&
-        sizeof(void*) == 8)
-      continue;
+    // The tier's own rebinding of the heap, done before the module started.
+    if (import.dll == "msvcrt.dll" && (import.name == "malloc" || import.name == "free")) continue;
     EXPECT_EQ(import.bound, exported);
   }
   EXPECT_EQ(fromHost, 26);  // the host operations the module calls, imports-<arch>.txt
@@ -178,8 +176,35 @@ TEST_F(MicrosoftAbi, DisplayObjectLiesAboveFourGiBOnX64) {
   ASSERT_NO_FATAL_FAILURE(Load());
   const int display = Open();
   const auto address = reinterpret_cast<std::uintptr_t>(Display(display).object);
-  EXPECT_TRUE(InHighHeap(Display(display).object));
+  EXPECT_TRUE(InModuleHeap(Display(display).object));
   EXPECT_GT(address, std::uintptr_t{0xFFFFFFFFu});
+}
+
+// The module's own operator new, over msvcrt's malloc: a display it cannot allocate is declined
+// with 0 (the released hosts would not check that 0 for message 1), and the next one opens.
+TEST_F(MicrosoftAbi, DisplayWithoutMemoryIsDeclinedAndTheNextOneOpens) {
+  MakeDefaultWorld();
+  ASSERT_NO_FATAL_FAILURE(Load());
+  FailModuleAllocations(1);
+  EXPECT_FALSE(host.OpenDisplay(256, 256).has_value());
+  const int display = Open();
+  EXPECT_TRUE(InModuleHeap(Display(display).object));
+  EXPECT_EQ(Paint(display).plots.size(), 1u);
+}
+
+// A buffer that cannot be allocated at start: no mode is registered, and unloading is harmless.
+TEST_F(MicrosoftAbi, StartWithoutMemoryRegistersNoMode) {
+  for (int failures = 1; failures <= 4; ++failures) {
+    SCOPED_TRACE(failures);
+    host.Reset();
+    MakeDefaultWorld();
+    FailModuleAllocations(failures);  // the module's first allocations are its buffers
+    ASSERT_NO_FATAL_FAILURE(Load());
+    FailModuleAllocations(0);
+    EXPECT_TRUE(host.displays.Modes().empty());
+    Step(0.0);
+    ASSERT_NO_FATAL_FAILURE(Unload());
+  }
 }
 
 std::vector<void*> released;

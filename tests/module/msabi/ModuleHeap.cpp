@@ -1,4 +1,4 @@
-#include "HighHeap.h"
+#include "ModuleHeap.h"
 
 #include <cstdint>
 #include <cstring>
@@ -9,7 +9,7 @@ namespace corvane_test {
 
 namespace {
 
-// A region reserved from the top of the address space, handed out in 16-byte steps. Freed blocks
+// A region of its own (above 4 GiB on x64), handed out in 16-byte steps. Freed blocks
 // are kept on a list by size and given out again; the module asks for a few sizes only.
 constexpr std::size_t kRegionSize = 64u << 20;
 constexpr std::size_t kAlign = 16;
@@ -22,8 +22,13 @@ constexpr std::size_t kHeader = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
 char* region = nullptr;
 std::size_t used = 0;
 Block* freeList = nullptr;
+int failing = 0;
 
-void* HighMalloc(std::size_t size) {
+void* ModuleMalloc(std::size_t size) {
+  if (failing > 0) {
+    --failing;
+    return nullptr;
+  }
   size = (size + kAlign - 1) / kAlign * kAlign;
   for (Block** p = &freeList; *p != nullptr; p = &(*p)->next) {
     if ((*p)->size == size) {
@@ -39,7 +44,7 @@ void* HighMalloc(std::size_t size) {
   return reinterpret_cast<char*>(block) + kHeader;
 }
 
-void HighFree(void* p) {
+void ModuleFree(void* p) {
   if (p == nullptr) return;
   auto* block = reinterpret_cast<Block*>(static_cast<char*>(p) - kHeader);
   std::memset(p, 0xDD, block->size);  // a use after free reads garbage, not the old values
@@ -49,19 +54,26 @@ void HighFree(void* p) {
 
 }  // namespace
 
-void PlaceModuleHeapHigh(HMODULE module) {
-  if (sizeof(void*) == 4) return;
-  // The first free place from 64 GiB up (Wine's own top-down allocations stay below 4 GiB).
-  for (std::uintptr_t at = std::uintptr_t{16} << 32;
-       region == nullptr && at < (std::uintptr_t{1} << 46); at += std::uintptr_t{16} << 32) {
-    region = static_cast<char*>(VirtualAlloc(reinterpret_cast<void*>(at), kRegionSize,
-                                             MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+void UseModuleHeap(HMODULE module) {
+  if (region == nullptr && sizeof(void*) == 8) {
+    // The first free place from 64 GiB up (Wine's own top-down allocations stay below 4 GiB).
+    for (std::uintptr_t at = std::uintptr_t{16} << 32;
+         region == nullptr && at < (std::uintptr_t{1} << 46); at += std::uintptr_t{16} << 32) {
+      region = static_cast<char*>(VirtualAlloc(reinterpret_cast<void*>(at), kRegionSize,
+                                               MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    }
   }
-  RebindImport(module, "msvcrt.dll", "malloc", reinterpret_cast<void*>(&HighMalloc));
-  RebindImport(module, "msvcrt.dll", "free", reinterpret_cast<void*>(&HighFree));
+  if (region == nullptr) {
+    region = static_cast<char*>(
+        VirtualAlloc(nullptr, kRegionSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  }
+  RebindImport(module, "msvcrt.dll", "malloc", reinterpret_cast<void*>(&ModuleMalloc));
+  RebindImport(module, "msvcrt.dll", "free", reinterpret_cast<void*>(&ModuleFree));
 }
 
-bool InHighHeap(const void* block) {
+void FailModuleAllocations(int count) { failing = count; }
+
+bool InModuleHeap(const void* block) {
   const auto* p = static_cast<const char*>(block);
   return region != nullptr && p >= region && p < region + kRegionSize;
 }
