@@ -58,7 +58,8 @@ void UseModuleHeap(HMODULE module) {
   if (region == nullptr && sizeof(void*) == 8) {
     // The first free place from 64 GiB up (Wine's own top-down allocations stay below 4 GiB).
     constexpr std::uint64_t kStep = std::uint64_t{16} << 32;
-    for (std::uint64_t at = kStep; region == nullptr && at < (std::uint64_t{1} << 46); at += kStep) {
+    for (std::uint64_t at = kStep; region == nullptr && at < (std::uint64_t{1} << 46);
+         at += kStep) {
       void* wanted = reinterpret_cast<void*>(static_cast<std::uintptr_t>(at));
       region = static_cast<char*>(
           VirtualAlloc(wanted, kRegionSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
