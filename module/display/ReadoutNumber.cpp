@@ -3,6 +3,8 @@
 // The "%#.4g" text is composed from those here, since runtimes differ in it: glibc drops the
 // zeros when rounding carries into the next power of ten ("1.e+04" for 9999.7), msvcrt writes
 // three exponent digits, the UCRT two, and their texts for infinities and NaN differ too.
+// Runtimes also break exact ties differently (msvcrt rounds 1.0625 up, glibc to even): a value
+// exactly halfway between two four-digit decimals is found here and rounded to the even one.
 #include "ReadoutNumber.h"
 
 #include <stdint.h>
@@ -48,6 +50,64 @@ bool ParseScientific(const char* text, bool& negative, char (&digits)[kSignifica
   return true;
 }
 
+// Whether |value| is exactly odd/2 · 10^power, a point halfway between two decimals of that
+// scale. |value| is an odd integer times a power of two, so both sides are compared that way.
+bool IsExactlyHalfway(double value, uint64_t odd, int power) {
+  uint64_t bits = 0;
+  memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  int twos = biased == 0 ? -1074 : biased - 1075;
+  if (biased != 0) mantissa |= uint64_t{1} << 52;
+  if (mantissa == 0) return false;
+  while ((mantissa & 1) == 0) {
+    mantissa >>= 1;
+    ++twos;
+  }
+  // odd/2 · 10^power = odd · 5^power · 2^(power-1): the odd part and the power of two must match.
+  uint64_t target = odd;
+  for (int i = 0; i < power; ++i) {
+    if (target > (uint64_t{1} << 53)) return false;  // more than a double's 53 bits
+    target *= 5;
+  }
+  for (int i = 0; i > power; --i) {
+    if (target % 5 != 0) return false;  // not a binary fraction: no double is exactly there
+    target /= 5;
+  }
+  return mantissa == target && twos == power - 1;
+}
+
+// Makes `digits` and `exponent` the even neighbour when the value is exactly halfway between the
+// four-digit decimals around what the runtime gave; leaves them as they are otherwise.
+void RoundExactTieToEven(double value, char (&digits)[kSignificantDigits], int& exponent) {
+  int given = 0;
+  for (char d : digits) given = 10 * given + (d - '0');
+  struct Halfway {
+    uint64_t odd;  // twice the halfway point, in units of 10^power
+    int power;
+  };
+  // Below the given digits (or, after a carry to 1000, below 10^exponent), and above them.
+  const Halfway candidates[] = {
+      given == 1000 ? Halfway{19999, exponent - 4} : Halfway{uint64_t(2 * given - 1), exponent - 3},
+      {uint64_t(2 * given + 1), exponent - 3},
+  };
+  for (const Halfway& h : candidates) {
+    if (!IsExactlyHalfway(value < 0 ? -value : value, h.odd, h.power)) continue;
+    uint64_t even = (h.odd - 1) / 2;
+    if (even % 2 != 0) ++even;
+    int power = h.power;
+    if (even == 10000) {
+      even = 1000;
+      ++power;
+    }
+    for (int i = kSignificantDigits - 1; i >= 0; --i, even /= 10) {
+      digits[i] = static_cast<char>('0' + even % 10);
+    }
+    exponent = power + kSignificantDigits - 1;
+    return;
+  }
+}
+
 // Appends characters to a fixed buffer, dropping what does not fit and keeping it terminated.
 struct Writer {
   char* text;
@@ -80,6 +140,7 @@ void FormatReadoutNumber(double value, char* text, size_t size) {
   if (!ParseScientific(scientific, negative, digits, exponent)) {
     return CopyTruncated(text, size, scientific);  // no runtime writes this; show what it gave
   }
+  RoundExactTieToEven(value, digits, exponent);
 
   Writer out{text, size};
   out.Put(negative ? '-' : ' ');

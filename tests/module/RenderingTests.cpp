@@ -1,4 +1,7 @@
 // Painting: the title line, the readout or the no-atmosphere notice, and the graph bands.
+#include <cfenv>
+#include <cstring>
+
 #include "ReadoutCases.h"
 #include "support/ModuleFixture.h"
 
@@ -75,6 +78,30 @@ TEST_P(ReadoutNumbers, ShowTheSameTextOnEveryBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadoutNumbers, ::testing::ValuesIn(kReadoutNumberCases), CaseName());
+
+// Runtimes break exact ties their own way. glibc follows the floating-point rounding mode, so
+// setting it upward and then downward plays both kinds of runtime: the text stays the even one.
+TEST_F(ModuleTest, ReadoutTiesGoToTheEvenNeighbourHoweverTheRuntimeRounds) {
+  NEEDS_STAND_IN_SYSTEM_CALLS("the text output");
+  MakeDefaultWorld();
+  Load();
+  const int display = Open();
+  int ties = 0;
+  for (const ReadoutNumberCase& c : kReadoutNumberCases) {
+    if (std::strstr(c.name, "Tie") == nullptr) continue;
+    ++ties;
+    world.AmbientOf(shuttle) = InAtmosphere(earth, 10000.0, c.value, c.value, c.value);
+    for (int rounding : {FE_UPWARD, FE_DOWNWARD}) {
+      SCOPED_TRACE(std::string(c.name) + (rounding == FE_UPWARD ? ", rounding up" : ", rounding down"));
+      ASSERT_EQ(std::fesetround(rounding), 0);
+      const std::vector<std::string> texts = Texts(Paint(display));
+      std::fesetround(FE_TONEAREST);
+      ASSERT_EQ(texts.size(), 4u);
+      EXPECT_EQ(texts[1], std::string("Temperature (K):  ") + c.text);
+    }
+  }
+  EXPECT_GE(ties, 8);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Readout,
