@@ -117,7 +117,8 @@ std::string Describe(const render::PlacedText& text) {
 class GraphTexts : public ::testing::TestWithParam<FlightCase> {};
 
 TEST_P(GraphTexts, KeepClearOfEachOtherAndStayOnTheDisplayInEveryModeAndSize) {
-  const FlownScenario flown = FlyScenario(Scenario(GetParam()), GetParam().name);
+  // The layout is worked out in display pixels, whatever the pictures' scale.
+  const FlownScenario flown = FlyScenario(Scenario(GetParam()), GetParam().name, 1);
   const std::vector<json> paints = flown.Events("paint");
   ASSERT_EQ(paints.size(), 8 * std::size(kSizes));
   render::Surface scratch = render::MakeRaster(1, 1);
