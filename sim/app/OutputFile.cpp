@@ -147,10 +147,12 @@ bool OutputFile::Open(const fs::path& path, std::string& reason) {
     ownsFd_ = true;
     return true;
   }
-  // A hidden name of its own beside the target, so that no file of the user's is touched.
+  // A hidden name of its own beside the target, so that no file of the user's is touched, and
+  // within the length a folder takes.
+  constexpr std::string_view kUnique = ".XXXXXX";
   std::string hidden(1, '.');
-  hidden += target_.filename().string();
-  hidden += ".XXXXXX";
+  hidden += target_.filename().string().substr(0, NAME_MAX - 1 - kUnique.size());
+  hidden += kUnique;
   std::string pattern = (target_.parent_path() / hidden).string();
   fd_ = mkstemp(pattern.data());
   if (fd_ < 0) {
