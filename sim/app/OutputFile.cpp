@@ -162,9 +162,9 @@ bool OutputFile::Open(const fs::path& path, std::string& reason) {
   ownsFd_ = true;
   temporary_ = pattern;
   struct stat existing {};
-  const mode_t mode =
-      kind == Kind::Regular && stat(target_.c_str(), &existing) == 0 ? existing.st_mode & 07777
-                                                                     : NewFileMode();
+  const mode_t mode = kind == Kind::Regular && stat(target_.c_str(), &existing) == 0
+                          ? existing.st_mode & 07777
+                          : NewFileMode();
   fchmod(fd_, mode);
   return true;
 }
