@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../render/PictureScale.h"
 #include "../scenario/Scenario.h"
 
 namespace simhost::app {
@@ -18,6 +19,8 @@ struct FlightOptions {
   std::string modulePath;
   std::filesystem::path pictureDir;
   std::filesystem::path transcriptPath;
+  // Picture pixels per display pixel, kSmallestScale to kLargestScale.
+  int scale = render::kDefaultScale;
   // Called after every time step with its simulation time.
   std::function<void(double t)> progress;
 };

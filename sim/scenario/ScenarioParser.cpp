@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string_view>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 #include "../atmosphere/Atmosphere.h"
+#include "DuplicateKeys.h"
 #include "JsonReader.h"
 
 namespace simhost::scenario {
@@ -347,16 +354,61 @@ Scenario ParseScenario(const std::string& text, const std::string& source) {
     throw ScenarioError(source + ": " + LineAndColumn(text, error.byte) +
                         ": not valid JSON: " + SyntaxProblem(error));
   }
+  if (const std::optional<DuplicateKey> twice = FindDuplicateKey(text)) {
+    Reader(source).Fail(twice->path, "the key \"" + twice->key + "\" is given twice");
+  }
   return Parser(source).Parse(root);
 }
 
+namespace {
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Closes the descriptor however the reading ends.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace
+
 Scenario LoadScenarioFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw ScenarioError(path + ": cannot open the scenario file");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw ScenarioError(path + ": cannot read the scenario file");
-  return ParseScenario(text.str(), path);
+  auto fail = [&](const std::string& what) -> Scenario {
+    throw ScenarioError(path + ": cannot read the scenario file: " + what);
+  };
+  // Opened without waiting, so that a named pipe is refused rather than waited on; what was opened
+  // is then looked at, not the name, which could change in between.
+  const Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.fd < 0) return fail(SystemReason(errno));
+  struct stat info {};
+  if (fstat(file.fd, &info) != 0) return fail(SystemReason(errno));
+  if (!S_ISREG(info.st_mode))
+    return fail(std::string("it is ") + KindOfFile(info.st_mode) + ", not a file");
+  if (info.st_size > kLargestScenarioBytes) {
+    return fail("it holds " + std::to_string(info.st_size) + " bytes, more than the " +
+                std::to_string(kLargestScenarioBytes) + " (64 MiB) a scenario may");
+  }
+  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t have = 0;
+  while (have < text.size()) {
+    const ssize_t got = read(file.fd, text.data() + have, text.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail(SystemReason(errno));
+    if (got == 0) break;  // shorter than it was a moment ago
+    have += static_cast<std::size_t>(got);
+  }
+  text.resize(have);
+  return ParseScenario(text, path);
 }
 
 Scenario DefaultScenario() {
