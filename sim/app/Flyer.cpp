@@ -1,5 +1,6 @@
 #include "Flyer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -42,7 +43,7 @@ std::optional<std::string> OpenBoxTitle(const Host& host) {
 
 // One flight: the world moved by the flight model, the open displays by their scenario names,
 // and the outputs.
-class FlightRun {
+class FlightRun : public Cockpit {
  public:
   FlightRun(const scenario::Scenario& scenario, const FlightOptions& options, Host& host,
             transcript::Writer& transcript)
@@ -53,7 +54,21 @@ class FlightRun {
     host_.Timestep(t, step);
   }
 
-  void Carry(const Event& event, double t) {
+  void Carry(const Event& event, double t) override {
+    CarryEvent(event, t);
+    if (options_.pilot != nullptr) options_.pilot->Carried(event, t);
+  }
+
+  std::vector<std::pair<std::string, int>> OpenDisplays() const override {
+    std::vector<std::pair<std::string, int>> open(displays_.begin(), displays_.end());
+    std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return open;
+  }
+
+  std::vector<std::filesystem::path> TakePictures() { return std::move(pictures_); }
+
+ private:
+  void CarryEvent(const Event& event, double t) {
     switch (event.kind) {
       case EventKind::Focus:
         host_.world.SetFocus(flight_.Find(event.vessel));
@@ -95,9 +110,6 @@ class FlightRun {
     }
   }
 
-  std::vector<std::filesystem::path> TakePictures() { return std::move(pictures_); }
-
- private:
   void Log(double t, const Event& event, json arguments, json result) {
     transcript_.Write(transcript::EventObject(t, scenario::EventName(event.kind),
                                               std::move(arguments), std::move(result)));
@@ -234,6 +246,13 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
         run.Carry(scenario.events[next], t);
       }
       if (options.progress) options.progress(t);
+      if (options.pilot != nullptr) {
+        const std::optional<double> upcoming =
+            n < grid ? std::optional<double>(n + 1 < grid ? static_cast<double>(n + 1) * scenario.step
+                                                          : scenario.duration)
+                     : std::nullopt;
+        if (!options.pilot->AfterStep(run, t, upcoming)) break;
+      }
     }
     log.pictures = run.TakePictures();
     host.UnloadModule();

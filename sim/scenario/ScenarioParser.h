@@ -12,6 +12,10 @@ namespace simhost::scenario {
 
 // `source` names the text in messages (a file name). Throws ScenarioError.
 Scenario ParseScenario(const std::string& text, const std::string& source);
+// The JSON Lines form (recorded sessions): the first line is the scenario's object without
+// "events", each later line one event.
+Scenario ParseScenarioLines(const std::string& text, const std::string& source);
+// A file whose name ends in .jsonl is read in the JSON Lines form.
 Scenario LoadScenarioFile(const std::string& path);
 
 // The scenario flown when none is given: a climb from Earth's surface above the atmosphere and
