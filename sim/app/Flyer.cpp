@@ -174,7 +174,7 @@ class FlightRun : public Cockpit {
     name += ".png";
     const std::filesystem::path path = options_.pictureDir / name;
     render::Surface panel =
-        render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s");
+        render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s", options_.scale);
     const std::string error = render::WritePng(panel.get(), path.string());
     if (!error.empty()) throw FlightError(error);
     pictures_.push_back(path);

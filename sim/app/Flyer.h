@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../render/PictureScale.h"
 #include "../scenario/Scenario.h"
 
 namespace simhost::app {
@@ -45,6 +46,8 @@ struct FlightOptions {
   std::string modulePath;
   std::filesystem::path pictureDir;
   std::filesystem::path transcriptPath;
+  // Picture pixels per display pixel, kSmallestScale to kLargestScale.
+  int scale = render::kDefaultScale;
   // Called after every time step with its simulation time.
   std::function<void(double t)> progress;
   Pilot* pilot = nullptr;  // none: the flight runs as fast as it can

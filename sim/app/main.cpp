@@ -47,6 +47,7 @@ int FlyFromCommandLine(int argc, char** argv) {
   std::string outDir;
   std::string transcriptPath;
   std::string modulePath = ModuleBesideProgram();
+  int scale = simhost::render::kDefaultScale;
   cli.add_option("SCENARIO", scenarioPath,
                  "Scenario file (JSON) to fly; the built-in default when left out")
       ->type_name("SCENARIO.json");
@@ -59,6 +60,11 @@ int FlyFromCommandLine(int argc, char** argv) {
   cli.add_option("--module", modulePath,
                  "Module binary to load; default the CorvaneMFD.so beside this program")
       ->type_name("PATH")
+      ->capture_default_str();
+  cli.add_option("--scale", scale,
+                 "Picture pixels for each display pixel, text drawn at that size (1 to 4)")
+      ->type_name("N")
+      ->check(CLI::Range(simhost::render::kSmallestScale, simhost::render::kLargestScale))
       ->capture_default_str();
   try {
     cli.parse(argc, argv);
@@ -76,6 +82,7 @@ int FlyFromCommandLine(int argc, char** argv) {
         scenarioPath.empty() ? "default" : fs::path(scenarioPath).stem().string();
     simhost::app::FlightOptions options;
     options.modulePath = modulePath;
+    options.scale = scale;
     options.pictureDir = outDir.empty() ? fs::path("out") / name : fs::path(outDir);
     options.transcriptPath =
         transcriptPath.empty() ? options.pictureDir / "transcript.jsonl" : fs::path(transcriptPath);

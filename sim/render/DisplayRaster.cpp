@@ -44,9 +44,11 @@ void PaintDisplay(cairo_t* cr, const Frame& frame) {
   cairo_restore(cr);
 }
 
-Surface RenderDisplay(const Frame& frame) {
-  Surface surface = MakeRaster(static_cast<int>(frame.width), static_cast<int>(frame.height));
+Surface RenderDisplay(const Frame& frame, int scale) {
+  Surface surface = MakeRaster(static_cast<int>(frame.width) * scale,
+                               static_cast<int>(frame.height) * scale);
   Context cr = MakeContext(surface);
+  cairo_scale(cr.get(), scale, scale);
   PaintDisplay(cr.get(), frame);
   cairo_surface_flush(surface.get());
   return surface;

@@ -42,7 +42,10 @@ void PaintButton(cairo_t* cr, const Rect& r, const std::optional<std::string>& l
 
 }  // namespace
 
-PanelLayout LayOutPanel(std::uint32_t displayWidth, std::uint32_t displayHeight) {
+namespace {
+
+// The panel in the display's own pixel units; drawing scales it as a whole.
+PanelLayout LayOutAtDisplaySize(std::uint32_t displayWidth, std::uint32_t displayHeight) {
   PanelLayout layout;
   const double w = displayWidth;
   const double h = displayHeight;
@@ -60,11 +63,29 @@ PanelLayout LayOutPanel(std::uint32_t displayWidth, std::uint32_t displayHeight)
   return layout;
 }
 
-Surface RenderPanel(const Frame& frame, const std::string& caption) {
-  const PanelLayout layout = LayOutPanel(frame.width, frame.height);
-  Surface surface = MakeRaster(layout.width, layout.height);
+Rect Scaled(const Rect& r, double scale) {
+  return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+}
+
+}  // namespace
+
+PanelLayout LayOutPanel(std::uint32_t displayWidth, std::uint32_t displayHeight, int scale) {
+  PanelLayout layout = LayOutAtDisplaySize(displayWidth, displayHeight);
+  layout.width *= scale;
+  layout.height *= scale;
+  layout.glass = Scaled(layout.glass, scale);
+  for (Rect& button : layout.buttons) button = Scaled(button, scale);
+  return layout;
+}
+
+Surface RenderPanel(const Frame& frame, const std::string& caption, int scale) {
+  const PanelLayout layout = LayOutAtDisplaySize(frame.width, frame.height);
+  Surface surface = MakeRaster(layout.width * scale, layout.height * scale);
   Context context = MakeContext(surface);
   cairo_t* cr = context.get();
+  // Every length below is in display pixels; cairo draws the outlines, glyphs included, at the
+  // picture's resolution.
+  cairo_scale(cr, scale, scale);
   SetColour(cr, theme::kBezel);
   cairo_paint(cr);
   // A dark rim around the glass.

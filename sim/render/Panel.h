@@ -1,17 +1,20 @@
 // The display set in its cockpit panel: a bezel around the glass with six buttons down each side,
 // each carrying the label the display reports for it (buttons 0 to 5 on the left, 6 to 11 on the
-// right, top to bottom), and a caption line under the glass.
+// right, top to bottom), and a caption line under the glass. At a scale of N everything is drawn
+// N times as large, text included: the text is set at N times its size, not enlarged afterwards.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "Frame.h"
+#include "PictureScale.h"
 #include "Rect.h"
 #include "Surface.h"
 
 namespace simhost::render {
 
+// In picture pixels.
 struct PanelLayout {
   int width = 0;
   int height = 0;
@@ -19,7 +22,8 @@ struct PanelLayout {
   std::vector<Rect> buttons;  // by button number
 };
 
-PanelLayout LayOutPanel(std::uint32_t displayWidth, std::uint32_t displayHeight);
-Surface RenderPanel(const Frame& frame, const std::string& caption);
+// `scale` from kSmallestScale to kLargestScale; the glass is `scale` times the display's size.
+PanelLayout LayOutPanel(std::uint32_t displayWidth, std::uint32_t displayHeight, int scale);
+Surface RenderPanel(const Frame& frame, const std::string& caption, int scale);
 
 }  // namespace simhost::render

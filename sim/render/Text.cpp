@@ -10,6 +10,12 @@ void UseMonospace(cairo_t* cr, double pixels, bool bold) {
   cairo_select_font_face(cr, kMonospaceFamily, CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, pixels);
+  // Advances are not rounded to whole picture pixels, so that a text is as wide, in display
+  // pixels, at every scale, and a layout measured at one scale holds at all of them.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
 }
 
 namespace {

@@ -12,6 +12,7 @@ namespace simhost::render {
 
 constexpr const char* kMonospaceFamily = "DejaVu Sans Mono";
 
+// Sets the face and its size in display pixels, with the same widths at every scale.
 void UseMonospace(cairo_t* cr, double pixels, bool bold = false);
 // The module's texts are 8-bit and cairo and JSON want UTF-8. Names from a scenario file arrive in
 // UTF-8 and are kept; any other byte above 127 (a name cut short in the middle of a character, or

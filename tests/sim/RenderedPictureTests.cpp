@@ -76,9 +76,11 @@ class RenderedPicture : public ::testing::Test {
     return Picture(Flown().folder / Flown().Paint(name).at("picture").get<std::string>());
   }
 
-  const simhost::render::PanelLayout panel = simhost::render::LayOutPanel(256, 256);
-  int GlassX(int x) const { return static_cast<int>(panel.glass.left) + x; }
-  int GlassY(int y) const { return static_cast<int>(panel.glass.top) + y; }
+  // The flights here draw at the default scale: a display pixel is `scale` picture pixels.
+  static constexpr int scale = simhost::render::kDefaultScale;
+  const simhost::render::PanelLayout panel = simhost::render::LayOutPanel(256, 256, scale);
+  int GlassX(int x) const { return static_cast<int>(panel.glass.left) + scale * x; }
+  int GlassY(int y) const { return static_cast<int>(panel.glass.top) + scale * y; }
 
  private:
   static FlownScenario* flown_;

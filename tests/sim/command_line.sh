@@ -7,7 +7,7 @@ source "$(dirname "$0")/../support/checks.sh"
 
 # --help documents every option.
 help=$("$sim" --help) || fail "--help exited with $?"
-for option in SCENARIO --out --transcript --module --help; do
+for option in SCENARIO --out --transcript --module --scale --help; do
   grep -q -- "$option" <<<"$help" || fail "--help does not mention $option"
 done
 
@@ -23,6 +23,14 @@ done
 transcript="$work/default/transcript.jsonl"
 grep -qF "$transcript" <<<"$out" || fail "the output does not name the transcript"
 [ "$(grep -c '"event":"paint"' "$transcript")" -eq "${#pictures[@]}" ] || fail "not one paint object per picture"
+
+# --scale N draws the picture N times the size of --scale 1; the default is 2.
+png_width() { od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
+"$sim" --out "$work/scale1" --scale 1 >/dev/null || fail "--scale 1 exited with $?"
+"$sim" --out "$work/scale3" --scale 3 >/dev/null || fail "--scale 3 exited with $?"
+one=$(png_width "$work/scale1/001-mfd-climb-temperature.png")
+[ "$(png_width "${pictures[0]}")" -eq $((2 * one)) ] || fail "the default scale is not 2"
+[ "$(png_width "$work/scale3/001-mfd-climb-temperature.png")" -eq $((3 * one)) ] || fail "--scale 3 is not 3 times --scale 1"
 
 # Bad input: status 2, one line naming the file and the place, and no output folder or transcript.
 expect_refusal() {
@@ -48,5 +56,8 @@ expect_refusal "a scenario file that is not there" "$work/none.json: cannot open
 expect_refusal "a module that is not there" "$work/none.so: cannot load the module" \
   "$sim" --module "$work/none.so" --out "$work/refused" --transcript "$work/refused.jsonl"
 expect_refusal "an unknown option" "--bogus" "$sim" --bogus --out "$work/refused"
+for scale in 0 5 two; do
+  expect_refusal "--scale $scale" "--scale" "$sim" --scale "$scale" --out "$work/refused"
+done
 
 finish "corvane-sim command line"
