@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/live/Window.h"
 
@@ -180,6 +184,34 @@ class SdlWindow final : public Window {
   bool shown_ = false;
 };
 
+// Starts SDL's video on the desktop the environment names: Wayland's when WAYLAND_DISPLAY is set,
+// X's when DISPLAY is. Left to itself, SDL would fall back to its offscreen driver, a window that
+// nobody sees, and the Wayland client library would complain on stderr when there is none. A
+// driver named in SDL_VIDEODRIVER is SDL's own choice and is left to it.
+bool StartVideo(std::string& error) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  std::vector<std::pair<const char*, const char*>> desktops;  // driver, the variable naming it
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x = std::getenv("DISPLAY");
+  if (wayland != nullptr && *wayland != '\0') desktops.emplace_back("wayland", "WAYLAND_DISPLAY");
+  if (x != nullptr && *x != '\0') desktops.emplace_back("x11", "DISPLAY");
+  error.clear();
+  for (const auto& [driver, variable] : desktops) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    if (!error.empty()) error += "; ";
+    error += std::string(variable) + "=" + std::getenv(variable) + ": " + SDL_GetError();
+    SDL_Quit();
+  }
+  if (error.empty()) error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return false;
+}
+
 }  // namespace
 
 }  // namespace simhost::live
@@ -188,10 +220,7 @@ extern "C" __attribute__((visibility("default"))) simhost::live::Window* corvane
     const char* title, std::string* error) {
   // The picture is copied pixel for pixel: no smoothing where SDL has to scale it.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    *error = SDL_GetError();
-    return nullptr;
-  }
+  if (!simhost::live::StartVideo(*error)) return nullptr;
   SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 64,
                                         64, SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
