@@ -73,6 +73,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     simClock_ = t;
     lastTick_ = nextFrame_ = Clock::now();
   }
+  TakeEvents();  // the displays the step's events opened or closed, before any click lands
   for (;;) {
     Clock::time_point now = Clock::now();
     const bool stepDue = next && !paused_ && simClock_ >= *next;

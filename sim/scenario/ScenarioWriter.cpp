@@ -17,6 +17,7 @@ json BodyObject(const Body& body) {
 json VesselObject(const Vessel& vessel) {
   json object = {{"name", vessel.name}, {"body", vessel.body ? json(*vessel.body) : json(nullptr)}};
   if (!vessel.surfaceReference) object["surface_reference"] = false;
+  if (vessel.trajectory.empty()) return object;  // a vessel over no body may have none
   json trajectory = json::array();
   for (const TrajectoryPoint& point : vessel.trajectory)
     trajectory.push_back({point.t, point.altitude});
