@@ -19,13 +19,13 @@ class CorvaneMFD : public GraphMFD {
   const char* ButtonLabel(int bt) override;
   int ButtonMenu(const MFDBUTTONMENU** menu) const override;
 
-  // Makes `text` the target: empty selects the focus vessel, otherwise the vessel of that exact
-  // name. False, with nothing changed, when no vessel has that name or the name does not fit.
+  // Makes `text` the target: empty selects the focus vessel (or, when its name does not fit the
+  // field, the focus itself, whichever vessel has it), otherwise the vessel of that exact name. False, with nothing changed, when no vessel has that name or the name does not fit.
   // Uses nothing of a display object, so the input box may call it after its display has gone.
   static bool SelectTarget(const char* text);
 
  private:
-  void DrawTitle(HDC hdc);
+  void DrawTitle(HDC hdc, OBJHANDLE target);
   void DrawReadout(OBJHANDLE atmRef, VESSEL* vessel, HDC hdc);
   void DrawGraphs(HDC hdc);
 };

@@ -57,12 +57,12 @@ void CorvaneMFD::Redraw(HDC hdc) {
   VESSEL* vessel = oapiGetVesselInterface(target);
   RefreshBodyName(vessel);
   OBJHANDLE atmRef = vessel->GetAtmRef();
-  DrawTitle(hdc);
+  DrawTitle(hdc, target);
   DrawReadout(atmRef, vessel, hdc);
   DrawGraphs(hdc);
 }
 
-void CorvaneMFD::DrawTitle(HDC hdc) {
+void CorvaneMFD::DrawTitle(HDC hdc, OBJHANDLE target) {
   const ModuleState& s = moduleState;
   char title[kTextBufferSize] = "Atmosphere: ";
   AppendTruncated(title, sizeof title, s.bodyName);
@@ -70,7 +70,15 @@ void CorvaneMFD::DrawTitle(HDC hdc) {
     AppendTruncated(title, sizeof title, "     PAUSED");
   } else {
     AppendTruncated(title, sizeof title, "     Tgt: ");
-    AppendTruncated(title, sizeof title, s.targetName);
+    if (s.targetName[0] != '\0') {
+      AppendTruncated(title, sizeof title, s.targetName);
+    } else {
+      // Following the focus: its name, cut to the field's length.
+      char name[kNameFieldSize];
+      oapiGetObjectName(target, name, kNameFieldSize);
+      name[kNameFieldSize - 1] = '\0';
+      AppendTruncated(title, sizeof title, name);
+    }
   }
   Title(hdc, title);
 }

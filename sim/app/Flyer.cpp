@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <system_error>
+#include <ostream>
+#include <streambuf>
 
 #include "simhost/Host.h"
+#include "OutputFile.h"
+#include "OutputFolder.h"
 #include "../render/Frame.h"
 #include "../render/Panel.h"
 #include "../render/PngFile.h"
@@ -18,6 +20,8 @@
 namespace simhost::app {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using json = nlohmann::ordered_json;
 using scenario::Event;
@@ -29,6 +33,78 @@ std::string Seconds(double t) {
   const bool whole = t == std::floor(t) && std::fabs(t) < 1e15;
   std::snprintf(text, sizeof text, whole ? "%.0f" : "%.6g", t);
   return text;
+}
+
+// Picture files are numbered in paint order, with as many digits as the last number needs (three
+// at least), so that they sort in that order however many there are.
+int NumberDigits(const scenario::Scenario& scenario) {
+  std::size_t paints = 0;
+  for (const Event& event : scenario.events) paints += event.kind == EventKind::Paint ? 1 : 0;
+  return std::max<int>(3, static_cast<int>(std::to_string(paints).size()));
+}
+
+std::string PictureName(std::size_t number, int digits, const Event& event, double t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*zu", digits, number);
+  std::string name = text;
+  name += '-';
+  name += event.display;
+  name += '-';
+  if (event.picture.empty()) {
+    name += 't';
+    name += Seconds(t);
+  } else {
+    name += event.picture;
+  }
+  return name + ".png";
+}
+
+// Everything the flight will write, checked before anything is: the folders, the transcript, and
+// the name every picture will have.
+void CheckOutputs(const scenario::Scenario& scenario, const FlightOptions& options) {
+  if (std::string reason = CheckOutputFolder(options.pictureDir); !reason.empty())
+    throw FlightError(options.pictureDir.string() + ": cannot hold the pictures: " + reason);
+  if (std::string reason = OutputFile::Check(options.transcriptPath); !reason.empty())
+    throw FlightError(options.transcriptPath.string() + ": cannot write the transcript: " + reason);
+  const int digits = NumberDigits(scenario);
+  std::size_t number = 0;
+  for (const Event& event : scenario.events) {
+    if (event.kind != EventKind::Paint) continue;
+    const fs::path path = options.pictureDir / PictureName(++number, digits, event, event.t);
+    if (std::string reason = OutputFile::Check(path); !reason.empty())
+      throw FlightError(path.string() + ": cannot write the picture: " + reason);
+  }
+}
+
+// The transcript's bytes go to its output file; a failed write is kept there, with its reason.
+class OutputBuffer : public std::streambuf {
+ public:
+  explicit OutputBuffer(OutputFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    const auto size = static_cast<std::size_t>(pptr() - pbase());
+    const bool written = size == 0 || file_.Write(pbase(), size);
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return written ? 0 : -1;
+  }
+
+ private:
+  OutputFile& file_;
+  char buffer_[1 << 16];
+};
+
+cairo_status_t WriteToOutput(void* closure, const unsigned char* data, unsigned int length) {
+  return static_cast<OutputFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                               : CAIRO_STATUS_WRITE_ERROR;
 }
 
 json Nullable(const std::optional<bool>& value) { return value ? json(*value) : json(nullptr); }
@@ -47,7 +123,11 @@ class FlightRun : public Cockpit {
  public:
   FlightRun(const scenario::Scenario& scenario, const FlightOptions& options, Host& host,
             transcript::Writer& transcript)
-      : options_(options), host_(host), flight_(scenario, host.world), transcript_(transcript) {}
+      : options_(options),
+        host_(host),
+        flight_(scenario, host.world),
+        transcript_(transcript),
+        digits_(NumberDigits(scenario)) {}
 
   void Step(double t, double step) {
     flight_.MoveTo(t);
@@ -61,11 +141,22 @@ class FlightRun : public Cockpit {
 
   std::vector<std::pair<std::string, int>> OpenDisplays() const override {
     std::vector<std::pair<std::string, int>> open(displays_.begin(), displays_.end());
-    std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::sort(open.begin(), open.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
     return open;
   }
 
-  std::vector<std::filesystem::path> TakePictures() { return std::move(pictures_); }
+  // Gives every picture its name, once the whole flight has gone well.
+  std::vector<std::filesystem::path> CommitPictures() {
+    std::vector<std::filesystem::path> paths;
+    for (OutputFile& picture : pictures_) {
+      std::string reason;
+      if (!picture.Commit(reason))
+        throw FlightError(picture.Path().string() + ": cannot write the picture: " + reason);
+      paths.push_back(picture.Path());
+    }
+    return paths;
+  }
 
  private:
   void CarryEvent(const Event& event, double t) {
@@ -159,25 +250,17 @@ class FlightRun : public Cockpit {
   void Paint(HostDisplay& display, const Event& event, double t) {
     host_.displays.Paint(display.id);
     const render::Frame frame = render::Capture(display);
-    char number[16];
-    std::snprintf(number, sizeof number, "%03zu", pictures_.size() + 1);
-    std::string name = number;
-    name += '-';
-    name += event.display;
-    name += '-';
-    if (event.picture.empty()) {
-      name += 't';
-      name += Seconds(t);
-    } else {
-      name += event.picture;
-    }
-    name += ".png";
-    const std::filesystem::path path = options_.pictureDir / name;
+    const std::string name = PictureName(pictures_.size() + 1, digits_, event, t);
     render::Surface panel =
         render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s", options_.scale);
-    const std::string error = render::WritePng(panel.get(), path.string());
-    if (!error.empty()) throw FlightError(error);
-    pictures_.push_back(path);
+    OutputFile& picture = pictures_.emplace_back();
+    const fs::path path = options_.pictureDir / name;
+    std::string reason;
+    if (picture.Open(path, reason)) {
+      cairo_surface_write_to_png_stream(panel.get(), WriteToOutput, &picture);
+      picture.Close(reason);
+    }
+    if (!reason.empty()) throw FlightError(path.string() + ": cannot write the picture: " + reason);
     transcript_.Write(transcript::PaintObject(t, event.display, frame, name));
   }
 
@@ -186,7 +269,8 @@ class FlightRun : public Cockpit {
   scenario::Flight flight_;
   transcript::Writer& transcript_;
   std::map<std::string, int, std::less<>> displays_;
-  std::vector<std::filesystem::path> pictures_;
+  int digits_;
+  std::vector<OutputFile> pictures_;  // written, named only when the flight commits them
 };
 
 // Resets the host when the flight ends, however it ends.
@@ -206,66 +290,77 @@ long GridSteps(double step, double duration) {
 }
 
 FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) {
+  CheckOutputs(scenario, options);
   Host& host = Host::Get();
   HostSession session(host);
   std::string error;
   if (!host.LoadModule(options.modulePath, error)) {
     throw FlightError(options.modulePath + ": cannot load the module: " + error);
   }
-  std::error_code made;
-  std::filesystem::create_directories(options.pictureDir, made);
-  if (made)
-    throw FlightError(options.pictureDir.string() +
-                      ": cannot make the picture folder: " + made.message());
-  if (options.transcriptPath.has_parent_path()) {
-    std::filesystem::create_directories(options.transcriptPath.parent_path(), made);
+  // From here on, a failure takes back what this run wrote and made.
+  MadeFolders folders;
+  struct Cleanup {
+    MadeFolders& folders;
+    bool done = false;
+    ~Cleanup() {
+      if (!done) folders.RemoveEmpty();
+    }
+  } cleanup{folders};
+  const std::string transcriptName = options.transcriptPath.string();
+  std::string reason;
+  if (!folders.Make(options.pictureDir, reason))
+    throw FlightError(options.pictureDir.string() + ": cannot make the picture folder: " + reason);
+  if (options.transcriptPath.has_parent_path() &&
+      !folders.Make(options.transcriptPath.parent_path(), reason)) {
+    throw FlightError(options.transcriptPath.parent_path().string() +
+                      ": cannot make the transcript's folder: " + reason);
   }
-  const std::filesystem::path partial = options.transcriptPath.string() + ".partial";
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-  if (!file) throw FlightError(options.transcriptPath.string() + ": cannot write the transcript");
+  OutputFile file;
+  if (!file.Open(options.transcriptPath, reason))
+    throw FlightError(transcriptName + ": cannot write the transcript: " + reason);
+  auto failedWrite = [&] {
+    return FlightError(transcriptName + ": cannot write the transcript: " + file.Reason());
+  };
 
   FlightLog log;
   log.transcript = options.transcriptPath;
-  try {
-    transcript::Writer transcript(file);
-    transcript.Write({{"t", 0.0},
-                      {"event", "load"},
-                      {"module", options.modulePath},
-                      {"result", host.Module().getModuleVersion()}});
-    FlightRun run(scenario, options, host, transcript);
-    const long grid = GridSteps(scenario.step, scenario.duration);
-    std::size_t next = 0;
-    double previous = 0.0;
-    for (long n = 0; n <= grid; ++n) {
-      const double t = n < grid ? static_cast<double>(n) * scenario.step : scenario.duration;
-      run.Step(t, t - previous);
-      previous = t;
-      const double due =
-          t + scenario.step * 1e-9;  // an event at 1000 s is due at a step of 999.9999999
-      for (; next < scenario.events.size() && scenario.events[next].t <= due; ++next) {
-        run.Carry(scenario.events[next], t);
-      }
-      if (options.progress) options.progress(t);
-      if (options.pilot != nullptr) {
-        const std::optional<double> upcoming =
-            n < grid ? std::optional<double>(n + 1 < grid ? static_cast<double>(n + 1) * scenario.step
-                                                          : scenario.duration)
-                     : std::nullopt;
-        if (!options.pilot->AfterStep(run, t, upcoming)) break;
-      }
+  OutputBuffer buffer(file);
+  std::ostream stream(&buffer);
+  transcript::Writer transcript(stream);
+  transcript.Write({{"t", 0.0},
+                    {"event", "load"},
+                    {"module", options.modulePath},
+                    {"result", host.Module().getModuleVersion()}});
+  FlightRun run(scenario, options, host, transcript);
+  const long grid = GridSteps(scenario.step, scenario.duration);
+  std::size_t next = 0;
+  double previous = 0.0;
+  for (long n = 0; n <= grid; ++n) {
+    const double t = n < grid ? static_cast<double>(n) * scenario.step : scenario.duration;
+    run.Step(t, t - previous);
+    previous = t;
+    const double due =
+        t + scenario.step * 1e-9;  // an event at 1000 s is due at a step of 999.9999999
+    for (; next < scenario.events.size() && scenario.events[next].t <= due; ++next) {
+      run.Carry(scenario.events[next], t);
     }
-    log.pictures = run.TakePictures();
-    host.UnloadModule();
-    file.close();
-    if (!file) throw FlightError(options.transcriptPath.string() + ": cannot write the transcript");
-    std::filesystem::rename(partial, options.transcriptPath, made);
-    if (made)
-      throw FlightError(options.transcriptPath.string() +
-                        ": cannot write the transcript: " + made.message());
-  } catch (...) {
-    std::filesystem::remove(partial, made);
-    throw;
+    if (!file.Reason().empty()) throw failedWrite();
+    if (options.progress) options.progress(t);
+    if (options.pilot != nullptr) {
+      const std::optional<double> upcoming =
+          n < grid ? std::optional<double>(n + 1 < grid ? static_cast<double>(n + 1) * scenario.step
+                                                        : scenario.duration)
+                   : std::nullopt;
+      if (!options.pilot->AfterStep(run, t, upcoming)) break;
+    }
   }
+  host.UnloadModule();
+  stream.flush();
+  if (!file.Close(reason)) throw failedWrite();
+  log.pictures = run.CommitPictures();
+  if (!file.Commit(reason))
+    throw FlightError(transcriptName + ": cannot write the transcript: " + reason);
+  cleanup.done = true;
   return log;
 }
 

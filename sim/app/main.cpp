@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 using simhost::app::FlightError;
 using simhost::scenario::ScenarioError;
 
-constexpr int kBadInput = 2;  // the scenario, the module or an output path will not do
-constexpr int kFailed = 1;
+constexpr int kFlown = 0;
+constexpr int kInternalFailure = 1;  // a fault of this program's own; one line says so
+constexpr int kUserMistake = 2;      // the scenario, the module or an output will not do
 
 // The module binary built beside this program.
 std::string ModuleBesideProgram() {
@@ -41,9 +42,19 @@ int FlyFromCommandLine(int argc, char** argv) {
       "mode and axis orientation.",
       "corvane-sim"};
   cli.footer(
-      "Exit status: 0 when the flight was flown; 2 for a scenario, module or output path that will "
-      "not do, with one message naming the file, the place and the fault, and nothing written.\n"
-      "Scenario files are described in docs/scenarios.md, the transcript in docs/transcript.md.");
+      "Outputs: every picture and the transcript are checked before the flight starts, and take "
+      "their names only when the whole flight has gone well; a failed flight leaves no file of "
+      "its own behind. A device or named pipe (/dev/null, /dev/stdout, a FIFO) is written in "
+      "place, never replaced; a folder is refused.\n"
+      "Exit status:\n"
+      "  0  the flight was flown and every output written\n"
+      "  1  an internal failure of corvane-sim (one line says so); nothing is left written\n"
+      "  2  a mistake in the command line, the scenario, the module or an output (one line names "
+      "the file, the place and the fault; a scenario larger than 64 MiB, a folder, a device or a "
+      "named pipe is refused before reading), or an output that could not be written (the line "
+      "gives the system's reason); nothing is left written\n"
+      "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
+      "transcript in docs/transcript.md.");
   std::string scenarioPath;
   std::string outDir;
   std::string transcriptPath;
@@ -96,7 +107,7 @@ int FlyFromCommandLine(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return cli.exit(error);  // --help
     std::fprintf(stderr, "corvane-sim: %s (see --help)\n", error.what());
-    return kBadInput;
+    return kUserMistake;
   }
 
   try {
@@ -134,29 +145,34 @@ int FlyFromCommandLine(int argc, char** argv) {
                   simhost::live::Summary(frameTimes.draw).c_str(),
                   simhost::live::Summary(frameTimes.present).c_str());
     }
-    return 0;
+    return kFlown;
   } catch (const ScenarioError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
-    return kBadInput;
+    return kUserMistake;
   } catch (const FlightError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
-    return kBadInput;
+    return kUserMistake;
   } catch (const simhost::live::LiveError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
-    return kBadInput;
+    return kUserMistake;
   } catch (const simhost::live::ScriptError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
-    return kBadInput;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "corvane-sim: the flight failed: %s\n", error.what());
-    return kFailed;
+    return kUserMistake;
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = FlyFromCommandLine(argc, argv);
+  int status = kInternalFailure;
+  // Whatever goes wrong inside ends here, in one line: no exception leaves the program.
+  try {
+    status = FlyFromCommandLine(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "corvane-sim: internal failure: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "corvane-sim: internal failure: an unknown exception\n");
+  }
   simhost::render::ReleaseFontCaches();
   return status;
 }

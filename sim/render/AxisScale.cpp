@@ -60,7 +60,35 @@ AxisScale FitScale(std::span<const float> values, int targetTicks) {
   return FixedScale(low, high, targetTicks);
 }
 
-std::string TickLabel(double value) {
+int LabelExponent(const AxisScale& scale) {
+  const double largest = std::max(std::fabs(scale.min), std::fabs(scale.max));
+  if (largest < 1e4 && scale.step >= 0.01) return 0;
+  return static_cast<int>(std::floor(std::log10(scale.step) + 1e-9));
+}
+
+std::string PowerOfTen(int exponent) {
+  char text[32];
+  if (exponent >= 0 && exponent <= 5) {
+    std::snprintf(text, sizeof text, "%.0f", std::pow(10.0, exponent));
+  } else if (exponent < 0 && exponent >= -3) {
+    std::snprintf(text, sizeof text, "%.*f", -exponent, std::pow(10.0, exponent));
+  } else {
+    std::snprintf(text, sizeof text, "1e%+03d", exponent);
+  }
+  return text;
+}
+
+std::string ScaledAxisTitle(const std::string& title, int exponent) {
+  return exponent == 0 ? title : title + " x " + PowerOfTen(exponent);
+}
+
+std::string TickLabel(double value, int exponent) {
+  if (exponent != 0) {
+    char text[32];
+    const double counted = value / std::pow(10.0, exponent);
+    std::snprintf(text, sizeof text, "%.6g", std::fabs(counted) < 1e-9 ? 0.0 : counted);
+    return text;
+  }
   char text[32];
   const double size = std::fabs(value);
   // Plain digits where they stay short ("25000", "0.0025"), e-notation beyond.

@@ -1,30 +1,10 @@
 #include "DisplayRaster.h"
 
-#include <algorithm>
-
 #include "GraphPainter.h"
 #include "Text.h"
+#include "TitleLine.h"
 
 namespace simhost::render {
-
-namespace {
-
-constexpr double kTitleX = 5.0;
-constexpr double kTitleY = 1.0;
-constexpr double kSmallestTitlePixels = 8.0;
-
-// The title line in the text size, made smaller when it would run off the display.
-void PaintTitle(cairo_t* cr, const std::string& title, double width) {
-  UseMonospace(cr, theme::kTextPixels);
-  const double room = width - 2.0 * kTitleX;
-  const double natural = TextWidth(cr, title);
-  if (natural > room && natural > 0.0) {
-    UseMonospace(cr, std::max(kSmallestTitlePixels, theme::kTextPixels * room / natural));
-  }
-  DrawTextAt(cr, kTitleX, kTitleY, title, theme::kTitle);
-}
-
-}  // namespace
 
 void PaintDisplay(cairo_t* cr, const Frame& frame) {
   const double width = frame.width;
@@ -35,8 +15,9 @@ void PaintDisplay(cairo_t* cr, const Frame& frame) {
   cairo_paint(cr);
   // Graphs first: the canvas keeps texts and plots apart, and text drawn over a graph must stay
   // readable.
-  for (const GraphFrame& graph : frame.graphs) PaintGraph(cr, graph, width);
-  if (frame.title) PaintTitle(cr, *frame.title, width);
+  const std::vector<GraphLayout> layouts = LayOutGraphs(cr, frame);
+  for (std::size_t g = 0; g < layouts.size(); ++g) PaintGraph(cr, frame.graphs[g], layouts[g]);
+  if (frame.title) DrawPlaced(cr, LayOutTitle(cr, *frame.title, width));
   UseMonospace(cr, theme::kTextPixels);
   for (const TextRecord& text : frame.texts) {
     DrawTextAt(cr, text.x, text.y, text.text, FromColorref(text.colour));

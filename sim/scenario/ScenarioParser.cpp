@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string_view>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 #include "../atmosphere/Atmosphere.h"
+#include "DuplicateKeys.h"
 #include "JsonReader.h"
 
 namespace simhost::scenario {
@@ -355,6 +362,9 @@ Scenario ParseScenario(const std::string& text, const std::string& source) {
     throw ScenarioError(source + ": " + LineAndColumn(text, error.byte) +
                         ": not valid JSON: " + SyntaxProblem(error));
   }
+  if (const std::optional<DuplicateKey> twice = FindDuplicateKey(text)) {
+    Reader(source).Fail(twice->path, "the key \"" + twice->key + "\" is given twice");
+  }
   return Parser(source, [](std::size_t i) { return Child("/events", i); }).Parse(root);
 }
 
@@ -374,6 +384,11 @@ Scenario ParseScenarioLines(const std::string& text, const std::string& source) 
     } catch (const json::parse_error& error) {
       throw ScenarioError(source + ": line " + std::to_string(number) + ", column " +
                           std::to_string(error.byte) + ": not valid JSON: " + SyntaxProblem(error));
+    }
+    const std::string at = "line " + std::to_string(number);
+    if (const std::optional<DuplicateKey> twice = FindDuplicateKey(line)) {
+      Reader(source).Fail(root.is_null() ? twice->path : at + twice->path,
+                          "the key \"" + twice->key + "\" is given twice");
     }
     if (root.is_null()) {
       if (!value.is_object())
@@ -395,14 +410,56 @@ Scenario ParseScenarioLines(const std::string& text, const std::string& source) 
          }).Parse(root);
 }
 
+namespace {
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Closes the descriptor however the reading ends.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace
+
 Scenario LoadScenarioFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw ScenarioError(path + ": cannot open the scenario file");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw ScenarioError(path + ": cannot read the scenario file");
-  if (path.ends_with(".jsonl")) return ParseScenarioLines(text.str(), path);
-  return ParseScenario(text.str(), path);
+  auto fail = [&](const std::string& what) -> Scenario {
+    throw ScenarioError(path + ": cannot read the scenario file: " + what);
+  };
+  // Opened without waiting, so that a named pipe is refused rather than waited on; what was opened
+  // is then looked at, not the name, which could change in between.
+  const Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.fd < 0) return fail(SystemReason(errno));
+  struct stat info {};
+  if (fstat(file.fd, &info) != 0) return fail(SystemReason(errno));
+  if (!S_ISREG(info.st_mode))
+    return fail(std::string("it is ") + KindOfFile(info.st_mode) + ", not a file");
+  if (info.st_size > kLargestScenarioBytes) {
+    return fail("it holds " + std::to_string(info.st_size) + " bytes, more than the " +
+                std::to_string(kLargestScenarioBytes) + " (64 MiB) a scenario may");
+  }
+  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t have = 0;
+  while (have < text.size()) {
+    const ssize_t got = read(file.fd, text.data() + have, text.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail(SystemReason(errno));
+    if (got == 0) break;  // shorter than it was a moment ago
+    have += static_cast<std::size_t>(got);
+  }
+  text.resize(have);
+  if (path.ends_with(".jsonl")) return ParseScenarioLines(text, path);
+  return ParseScenario(text, path);
 }
 
 Scenario DefaultScenario() {

@@ -51,7 +51,62 @@ INSTANTIATE_TEST_SUITE_P(
         TypedName{"HundredsOfCharactersAreRefused", std::string(500, 'B'), false, "Shuttle"}),
     CaseName());
 
+// A focus vessel whose name does not fit the 29-character field cannot be held by name: the
+// target follows the focus instead, and the title shows the name cut to fit. A vessel that
+// carries the cut name ("Orbital Test Vehicle Twenty-9", 3 km up) is not mistaken for it.
+struct FocusName {
+  const char* name;
+  std::string vesselName;  // the focus when the display opens, 7 km up
+  bool followsTheFocus;    // after the focus moves to the Shuttle, 10 km up
+};
+
+using test_support::PrintTo;
+
+class FocusNameLength : public ModuleTest, public ::testing::WithParamInterface<FocusName> {};
+
+TEST_P(FocusNameLength, ShowsTheFocusVesselAndFollowsTheFocusOnlyWhenTheNameDoesNotFit) {
+  const FocusName& c = GetParam();
+  MakeDefaultWorld();
+  world.AddVessel(kLongName, InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+  const OBJHANDLE focus =
+      world.AddVessel(c.vesselName, InAtmosphere(earth, 7000.0, 242.7, 41105.0, 0.59));
+  world.SetFocus(focus);
+  Load();
+  const int display = Open();
+  const std::string shown = c.vesselName.substr(0, 29);
+  const simhost::Canvas& first = Paint(display);
+  EXPECT_EQ(first.title, "Atmosphere: Earth     Tgt: " + shown);
+  ASSERT_EQ(first.texts.size(), 4u) << "the readout of the focus vessel";
+  EXPECT_EQ(first.texts[0].text, "Altitude   (km):   7.000");
+  Step(0.0);
+  EXPECT_EQ(Buffer(display, Quantity::Altitude)[0], 7.0f);
+
+  world.SetFocus(shuttle);
+  Step(5.0);
+  EXPECT_EQ(Buffer(display, Quantity::Altitude)[1], c.followsTheFocus ? 10.0f : 7.0f);
+  EXPECT_EQ(Paint(display).title,
+            "Atmosphere: Earth     Tgt: " + (c.followsTheFocus ? std::string("Shuttle") : shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FocusNameLength,
+    ::testing::Values(
+        FocusName{"ShortNameIsHeld", "Soyuz", false},
+        FocusName{"TwentyNineCharactersAreHeld", "Orbital Test Vehicle Number 9", false},
+        FocusName{"ThirtyCharactersFollowTheFocus", std::string(kLongName) + "X", true},
+        FocusName{"HundredsOfCharactersFollowTheFocus", std::string(300, 'V'), true}),
+    CaseName());
+
 using TargetSelection = ModuleTest;
+
+TEST_F(TargetSelection, AFittingFocusNameIsAskedForOnceOnly) {
+  MakeDefaultWorld();
+  Load();
+  host.journal.Clear();
+  Open();
+  EXPECT_THAT(host.journal.Lines(), ::testing::Contains("oapiGetObjectName(Shuttle, 30)"));
+  EXPECT_THAT(host.journal.Lines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("oapiGetObjectName(Shuttle, 31)"))));
+}
 
 TEST_F(TargetSelection, EmptyTextStaysWithTheFocusVesselAfterTheFocusMoves) {
   MakeDefaultWorld();

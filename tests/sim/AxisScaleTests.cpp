@@ -93,3 +93,47 @@ INSTANTIATE_TEST_SUITE_P(Scale, TickLabels, ::testing::ValuesIn(kLabels), CaseNa
 
 }  // namespace
 }  // namespace corvane_test
+
+namespace corvane_test {
+namespace {
+
+// Tick numbers that would run long count in a power of ten, which the axis title then carries.
+struct ScaledLabelCase {
+  const char* name;
+  AxisScale scale;
+  int exponent;
+  std::vector<std::string> labels;
+  const char* title;  // "Pres: N/m2" as the axis shows it
+};
+
+const ScaledLabelCase kScaledLabels[] = {
+    {"pressure_to_150000", {0.0, 150000.0, 50000.0}, 4, {"0", "5", "10", "15"},
+     "Pres: N/m2 x 10000"},
+    {"altitude_in_km_stays_plain", {0.0, 200.0, 100.0}, 0, {"0", "100", "200"}, "Pres: N/m2"},
+    {"density_fractions_stay_plain", {0.0, 1.5, 0.5}, 0, {"0", "0.5", "1", "1.5"}, "Pres: N/m2"},
+    {"thousands_stay_plain", {0.0, 8000.0, 2000.0}, 0, {"0", "2000", "4000", "6000", "8000"},
+     "Pres: N/m2"},
+    {"thin_air", {0.0, 6e-5, 2e-5}, -5, {"0", "2", "4", "6"}, "Pres: N/m2 x 1e-05"},
+    {"thousandths", {0.0, 0.015, 0.005}, -3, {"0", "5", "10", "15"}, "Pres: N/m2 x 0.001"},
+    {"near_one_atmosphere", {96000.0, 106000.0, 2000.0}, 3, {"96", "98", "100", "102", "104", "106"},
+     "Pres: N/m2 x 1000"},
+    {"negative", {-200000.0, 0.0, 100000.0}, 5, {"-2", "-1", "0"}, "Pres: N/m2 x 100000"},
+    {"huge", {0.0, 4e38, 2e38}, 38, {"0", "2", "4"}, "Pres: N/m2 x 1e+38"},
+};
+
+class ScaledTickLabels : public ::testing::TestWithParam<ScaledLabelCase> {};
+
+TEST_P(ScaledTickLabels, AreShortWithThePowerInTheAxisTitle) {
+  const ScaledLabelCase& c = GetParam();
+  const int exponent = simhost::render::LabelExponent(c.scale);
+  EXPECT_EQ(exponent, c.exponent);
+  std::vector<std::string> labels;
+  for (double tick : c.scale.Ticks()) labels.push_back(simhost::render::TickLabel(tick, exponent));
+  EXPECT_EQ(labels, c.labels);
+  EXPECT_EQ(simhost::render::ScaledAxisTitle("Pres: N/m2", exponent), c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, ScaledTickLabels, ::testing::ValuesIn(kScaledLabels), CaseName());
+
+}  // namespace
+}  // namespace corvane_test

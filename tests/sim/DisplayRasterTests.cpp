@@ -89,7 +89,7 @@ TEST_P(AwkwardGraphs, DrawInsideThePlotAreaOrNotAtAll) {
   ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
   render::Surface scratch = render::MakeRaster(1, 1);
   render::Context cr = render::MakeContext(scratch);
-  const render::GraphLayout layout = render::LayOutGraph(cr.get(), frame.graphs[0], kSize);
+  const render::GraphLayout layout = render::LayOutGraphs(cr.get(), frame).at(0);
   const render::Rect& area = layout.plotArea;
   int inside = 0, outside = 0, offLevel = 0;
   for (int y = 0; y < static_cast<int>(kSize); ++y) {

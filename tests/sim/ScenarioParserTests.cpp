@@ -1,6 +1,13 @@
 // Scenario files: what a good one turns into, and the one message each kind of mistake gets,
 // naming the file, the place and what is wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "SimFlight.h"
 
 #include "sim/scenario/ScenarioParser.h"
 #include "support/NamedCases.h"
@@ -121,6 +128,18 @@ const BadScenario kBadScenarios[] = {
      WithEvents(R"({"t": 0, "event": "open", "display": "left/right"})"),
      "case.json: at /events/0/display: a display name may hold letters, digits, '-', '_' and '.', "
      "found \"left/right\""},
+    {"key_twice_at_the_top", R"({"duration": 1, "vessels": [], "duration": 2})",
+     "case.json: at /: the key \"duration\" is given twice"},
+    {"key_twice_in_a_vessel",
+     R"({"duration": 1, "vessels": [{"name": "A", "body": null}, {"name": "B", "body": null, "name": "C"}]})",
+     "case.json: at /vessels/1: the key \"name\" is given twice"},
+    {"key_twice_in_an_event_after_nested_arrays",
+     WithEvents(
+         R"({"t": 0, "event": "open", "display": "mfd"}, {"t": 0, "event": "paint", "display": "mfd", "t": 1})"),
+     "case.json: at /events/1: the key \"t\" is given twice"},
+    {"key_twice_in_a_trajectory_point_object",
+     R"({"duration": 1, "vessels": [{"name": "A", "body": null, "trajectory": [[0, 0], {"a": 1, "a": 2}]}]})",
+     "case.json: at /vessels/0/trajectory/1: the key \"a\" is given twice"},
 };
 
 class BadScenarios : public ::testing::TestWithParam<BadScenario> {};
@@ -178,14 +197,50 @@ TEST(ScenarioFile, TheBuiltInDefaultClimbsAboveItsCeiling) {
   EXPECT_EQ(scenario.vessels[0].trajectory.back().altitude, 0.0) << "and falls back to the surface";
 }
 
-TEST(ScenarioFile, AMissingFileIsNamed) {
+// What is not a scenario file is refused before anything is read from it, in the system's words
+// where the system has them.
+struct UnreadableFile {
+  const char* name;
+  std::function<std::string(const std::filesystem::path& folder)> make;  // returns the path
+  const char* reason;
+};
+
+const UnreadableFile kUnreadableFiles[] = {
+    {"missing", [](const auto& folder) { return (folder / "none.json").string(); },
+     "No such file or directory"},
+    {"folder", [](const auto& folder) { return folder.string(); }, "it is a folder, not a file"},
+    {"device", [](const auto&) { return std::string("/dev/zero"); }, "it is a device, not a file"},
+    {"named_pipe",
+     [](const auto& folder) {
+       const std::string path = (folder / "pipe.json").string();
+       EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+       return path;
+     },
+     "it is a named pipe, not a file"},
+    {"larger_than_64_MiB",
+     [](const auto& folder) {
+       const std::filesystem::path path = folder / "huge.json";
+       std::ofstream(path).put('{');
+       std::filesystem::resize_file(path, simhost::scenario::kLargestScenarioBytes + 1);
+       return path.string();
+     },
+     "it holds 67108865 bytes, more than the 67108864 (64 MiB) a scenario may"},
+};
+
+class ScenarioFiles : public ::testing::TestWithParam<UnreadableFile> {};
+
+TEST_P(ScenarioFiles, ThatCannotBeReadAreRefusedSayingWhy) {
+  const std::filesystem::path folder = FreshFolder(GetParam().name);
+  const std::string path = GetParam().make(folder);
   try {
-    simhost::scenario::LoadScenarioFile("/no/such/scenario.json");
-    FAIL() << "read a file that is not there";
+    simhost::scenario::LoadScenarioFile(path);
+    FAIL() << "read " << path;
   } catch (const ScenarioError& error) {
-    EXPECT_STREQ(error.what(), "/no/such/scenario.json: cannot open the scenario file");
+    EXPECT_EQ(error.what(), path + ": cannot read the scenario file: " + GetParam().reason);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioFiles, ::testing::ValuesIn(kUnreadableFiles), CaseName());
 
 }  // namespace
 }  // namespace corvane_test

@@ -50,7 +50,7 @@ const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
   throw std::runtime_error("no paint of a picture named " + picture);
 }
 
-FlownScenario FlyScenario(const std::string& json, const std::string& name) {
+FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
   FlownScenario flown;
   flown.folder = FreshFolder(name);
   const simhost::scenario::Scenario scenario =
@@ -59,6 +59,7 @@ FlownScenario FlyScenario(const std::string& json, const std::string& name) {
   options.modulePath = CORVANE_MODULE_PATH;
   options.pictureDir = flown.folder;
   options.transcriptPath = flown.folder / "transcript.jsonl";
+  options.scale = scale;
   flown.log = simhost::app::Fly(scenario, options);
   flown.transcript = ReadTranscript(options.transcriptPath);
   return flown;

@@ -22,8 +22,9 @@ struct FlownScenario {
   const nlohmann::json& Paint(const std::string& picture) const;
 };
 
-// Throws what parsing or flying throws.
-FlownScenario FlyScenario(const std::string& json, const std::string& name);
+// Throws what parsing or flying throws. `scale` is the pictures' (see --scale).
+FlownScenario FlyScenario(const std::string& json, const std::string& name,
+                          int scale = simhost::render::kDefaultScale);
 
 // A fresh, empty folder under the system's temporary folder, named after the running test.
 std::filesystem::path FreshFolder(const std::string& name);

@@ -1,0 +1,171 @@
+// The graph's own texts on real paints: every plot mode and axis orientation, on displays of the
+// sizes pilots use, over flights whose numbers run from thousandths of a millionth to a hundred
+// thousand. Tick numbers, axis titles and plot titles keep clear of each other and of the title
+// line and stay on the display; stacked plots share their left and right edges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "SimFlight.h"
+#include "sim/render/GraphPainter.h"
+#include "sim/render/Surface.h"
+#include "sim/render/TitleLine.h"
+#include "support/NamedCases.h"
+
+namespace corvane_test {
+namespace {
+
+using test_support::CaseName;
+using test_support::PrintTo;
+namespace render = simhost::render;
+using nlohmann::json;
+
+struct Size {
+  int width, height;
+};
+const Size kSizes[] = {{200, 200}, {256, 256}, {320, 200}, {512, 512}};
+
+struct FlightCase {
+  const char* name;
+  const char* body;  // the "bodies" entry
+  const char* trajectory;
+  bool clearFirst;  // CLR before the paints: every recorded value is zero
+};
+
+const FlightCase kFlights[] = {
+    {"earth_climb_to_150_km", R"({"name": "Earth", "atmosphere": "earth-us1976"})",
+     "[[0, 0], [1000, 150000]]", false},
+    {"mars_entry_from_90_km", R"({"name": "Mars", "atmosphere": "mars"})",
+     "[[0, 90000], [1000, 2000]]", false},
+    {"earth_thermosphere", R"({"name": "Earth", "atmosphere": "earth-us1976"})",
+     "[[0, 120000], [1000, 199000]]", false},
+    {"cleared", R"({"name": "Earth", "atmosphere": "earth-us1976"})", "[[0, 0], [1000, 9000]]",
+     true},
+};
+
+std::string DisplayName(const Size& size) {
+  return "d" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// One display of each size, all painted in the four plot modes with the axes one way and then
+// the other (the modes and axes are shared by every display).
+std::string Scenario(const FlightCase& flight) {
+  json events = json::array();
+  for (const Size& size : kSizes) {
+    events.push_back({{"t", 0}, {"event", "open"}, {"display", DisplayName(size)},
+                      {"width", size.width}, {"height", size.height}});
+  }
+  const std::string first = DisplayName(kSizes[0]);
+  if (flight.clearFirst) events.push_back({{"t", 1000}, {"event", "button"}, {"display", first}, {"button", 4}});
+  for (int axes = 0; axes < 2; ++axes) {
+    for (int mode = 0; mode < 4; ++mode) {
+      for (const Size& size : kSizes) {
+        events.push_back({{"t", 1000}, {"event", "paint"}, {"display", DisplayName(size)},
+                          {"picture", "mode" + std::to_string(mode) + "-axes" + std::to_string(axes)}});
+      }
+      events.push_back({{"t", 1000}, {"event", "button"}, {"display", first}, {"button", 1}});
+    }
+    events.push_back({{"t", 1000}, {"event", "button"}, {"display", first}, {"button", 2}});
+  }
+  json scenario = {{"duration", 1000},
+                   {"bodies", json::array({json::parse(flight.body)})},
+                   {"vessels", json::array({{{"name", "Probe"},
+                                             {"body", json::parse(flight.body).at("name")},
+                                             {"trajectory", json::parse(flight.trajectory)}}})},
+                   {"events", events}};
+  return scenario.dump();
+}
+
+float Coordinate(const json& value) {
+  return value.is_null() ? std::numeric_limits<float>::quiet_NaN() : value.get<float>();
+}
+
+// The frame of a paint, back from its transcript object: what the layout works from.
+render::Frame FrameOf(const json& paint) {
+  render::Frame frame;
+  frame.width = paint.at("width").get<std::uint32_t>();
+  frame.height = paint.at("height").get<std::uint32_t>();
+  if (!paint.at("title").is_null()) frame.title = paint.at("title").get<std::string>();
+  for (const json& object : paint.at("graphs")) {
+    render::GraphFrame graph;
+    graph.graph = object.at("graph").get<int>();
+    graph.top = object.at("top").get<int>();
+    graph.bottom = object.at("bottom").get<int>();
+    if (!object.at("title").is_null()) graph.title = object.at("title").get<std::string>();
+    graph.axisTitle[0] = object.at("x_title").get<std::string>();
+    graph.axisTitle[1] = object.at("y_title").get<std::string>();
+    graph.autoRange[0] = object.at("auto_range").at(0).get<bool>();
+    graph.autoRange[1] = object.at("auto_range").at(1).get<bool>();
+    render::PlotPoints plot{1, {}};
+    for (const json& point : object.at("points"))
+      plot.points.emplace_back(Coordinate(point.at(0)), Coordinate(point.at(1)));
+    graph.plots.push_back(std::move(plot));
+    frame.graphs.push_back(std::move(graph));
+  }
+  return frame;
+}
+
+std::string Describe(const render::PlacedText& text) {
+  const render::Rect& b = text.box;
+  return "\"" + text.text + "\" at (" + std::to_string(b.left) + ", " + std::to_string(b.top) +
+         ")-(" + std::to_string(b.right) + ", " + std::to_string(b.bottom) + ")";
+}
+
+class GraphTexts : public ::testing::TestWithParam<FlightCase> {};
+
+TEST_P(GraphTexts, KeepClearOfEachOtherAndStayOnTheDisplayInEveryModeAndSize) {
+  // The layout is worked out in display pixels, whatever the pictures' scale.
+  const FlownScenario flown = FlyScenario(Scenario(GetParam()), GetParam().name, 1);
+  const std::vector<json> paints = flown.Events("paint");
+  ASSERT_EQ(paints.size(), 8 * std::size(kSizes));
+  render::Surface scratch = render::MakeRaster(1, 1);
+  render::Context cr = render::MakeContext(scratch);
+  constexpr double kSlack = 1e-6;
+  for (const json& paint : paints) {
+    SCOPED_TRACE(paint.at("picture").get<std::string>());
+    const render::Frame frame = FrameOf(paint);
+    ASSERT_TRUE(frame.title.has_value());
+    ASSERT_FALSE(frame.graphs.empty());
+    const std::vector<render::GraphLayout> layouts = render::LayOutGraphs(cr.get(), frame);
+    ASSERT_EQ(layouts.size(), frame.graphs.size());
+    std::vector<render::PlacedText> texts = {render::LayOutTitle(cr.get(), *frame.title, frame.width)};
+    for (const render::GraphLayout& layout : layouts) {
+      EXPECT_DOUBLE_EQ(layout.plotArea.left, layouts[0].plotArea.left) << "stacked plots line up";
+      EXPECT_DOUBLE_EQ(layout.plotArea.right, layouts[0].plotArea.right) << "stacked plots line up";
+      int xNumbers = 0, yNumbers = 0, titles = 0;
+      for (const render::PlacedText& text : layout.texts) {
+        if (text.box.top >= layout.plotArea.bottom && text.box.bottom <= layout.band.bottom) {
+          xNumbers += text.colour.b == render::theme::kTickLabel.b ? 1 : 0;
+        }
+        if (text.box.right <= layout.plotArea.left && !text.upright) {
+          yNumbers += text.colour.b == render::theme::kTickLabel.b ? 1 : 0;
+        }
+        titles += text.colour.b == render::theme::kAxisTitle.b ? 1 : 0;
+        texts.push_back(text);
+      }
+      EXPECT_GE(xNumbers, 2) << "x tick numbers";
+      EXPECT_GE(yNumbers, 2) << "y tick numbers";
+      EXPECT_GE(titles, 2) << "axis titles";
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const render::Rect& box = texts[i].box;
+      EXPECT_TRUE(box.left >= -kSlack && box.top >= -kSlack && box.right <= frame.width + kSlack &&
+                  box.bottom <= frame.height + kSlack)
+          << Describe(texts[i]) << " leaves the display";
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        render::Rect shrunk = texts[j].box;
+        shrunk.left += kSlack, shrunk.top += kSlack, shrunk.right -= kSlack, shrunk.bottom -= kSlack;
+        EXPECT_FALSE(render::Overlap(box, shrunk))
+            << Describe(texts[i]) << " overlaps " << Describe(texts[j]);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, GraphTexts, ::testing::ValuesIn(kFlights), CaseName());
+
+}  // namespace
+}  // namespace corvane_test
