@@ -54,7 +54,8 @@ int FlyFromCommandLine(int argc, char** argv) {
       "named pipe is refused before reading), or an output that could not be written (the line "
       "gives the system's reason); nothing is left written\n"
       "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
-      "transcript in docs/transcript.md.");
+      "transcript in docs/transcript.md.\n" +
+      std::string(simhost::live::kLiveKeysHelp));
   std::string scenarioPath;
   std::string outDir;
   std::string transcriptPath;
@@ -140,8 +141,9 @@ int FlyFromCommandLine(int argc, char** argv) {
     if (live) {
       if (!liveCommand.recordPath.empty())
         std::printf("Session: %s\n", fs::absolute(liveCommand.recordPath).string().c_str());
-      std::printf("Frame times:\n  module paint  %s\n  drawing       %s\n  presenting    %s\n",
-                  simhost::live::Summary(frameTimes.paint).c_str(),
+      std::printf("Frame times (the window drawn by SDL's %s renderer):\n  module paint  %s\n"
+                  "  drawing       %s\n  presenting    %s\n",
+                  frameTimes.renderer.c_str(), simhost::live::Summary(frameTimes.paint).c_str(),
                   simhost::live::Summary(frameTimes.draw).c_str(),
                   simhost::live::Summary(frameTimes.present).c_str());
     }

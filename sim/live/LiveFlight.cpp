@@ -31,6 +31,7 @@ app::FlightLog FlyLive(const scenario::Scenario& scenario, app::FlightOptions op
   options.progress = nullptr;
   app::FlightLog log = app::Fly(scenario, options);
   times = pilot.Times();
+  times.renderer = window->Renderer();
   return log;
 }
 

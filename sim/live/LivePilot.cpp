@@ -17,7 +17,6 @@ namespace {
 using scenario::Event;
 using scenario::EventKind;
 
-constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kFigureInterval = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
@@ -44,7 +43,10 @@ Event EventOf(EventKind kind, const std::string& display) {
 }  // namespace
 
 LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options)
-    : window_(window), options_(std::move(options)) {
+    : window_(window),
+      options_(std::move(options)),
+      frameInterval_(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))) {
   if (!options_.recordPath.empty()) {
     record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
     if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
@@ -348,7 +350,7 @@ std::string LivePilot::StatusText() const {
 }
 
 void LivePilot::DrawFrame(Clock::time_point now) {
-  nextFrame_ = now + kFrameInterval;
+  nextFrame_ = now + frameInterval_;
   if (now - figureShown_ >= kFigureInterval && !times_.present.empty()) {
     shownFrameMs_ = times_.draw.back() + times_.present.back();
     figureShown_ = now;

@@ -2,7 +2,7 @@
 // simulation clock runs at 1x, 10x, 100x or 1000x of real time or stands paused, and each time
 // step waits for its time. Each display is painted as the host paints it: at the refresh interval
 // of real time, and at once when it asks (InvalidateDisplay) or gets a command; the window is
-// drawn up to 60 times a second from the last paints. Clicks on a panel's buttons and keys reach
+// drawn from the last paints at most as often as the screen shows a new picture. Clicks on a panel's buttons and keys reach
 // the selected display as the host's button presses and key codes; the host's input box is
 // drawn and typed into in the window. Every event carried, the scenario's and the user's, can be
 // recorded as a scenario that flies the same session again.
@@ -34,6 +34,7 @@ struct LiveOptions {
 
 // Milliseconds each took, one entry per occurrence.
 struct FrameTimes {
+  std::string renderer;         // what drew the window
   std::vector<double> paint;    // the module's Redraw of one display
   std::vector<double> draw;     // a frame's drawing: panels redrawn, input box, status lines
   std::vector<double> present;  // handing the frame to the window
@@ -88,6 +89,7 @@ class LivePilot final : public app::Pilot {
 
   Window& window_;
   LiveOptions options_;
+  Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
   std::ofstream record_;
   app::Cockpit* cockpit_ = nullptr;
 

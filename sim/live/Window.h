@@ -47,6 +47,11 @@ class Window {
   virtual bool Next(Input& input, int timeoutMs) = 0;
   // Text input on only while a text box is open: otherwise keys are keys.
   virtual void TypeText(bool on) = 0;
+  // How often the screen under the window shows a new picture, per second; 60 where it is not
+  // known.
+  virtual int FramesPerSecond() = 0;
+  // What draws the window ("opengl", "software" ...), for the frame-time report.
+  virtual std::string Renderer() = 0;
 
   // For tests: queues `input` as the system's own event would come (a mouse press and release,
   // a key press and release, typed text), and reads back what the window shows.

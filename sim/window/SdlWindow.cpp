@@ -56,6 +56,18 @@ class SdlWindow final : public Window {
       SDL_StopTextInput();
   }
 
+  int FramesPerSecond() override {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+  }
+
+  std::string Renderer() override {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return "unknown";
+    return info.name;
+  }
+
   void Inject(const Input& input) override {
     SDL_Event event;
     std::memset(&event, 0, sizeof event);

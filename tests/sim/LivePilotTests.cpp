@@ -37,6 +37,8 @@ class StandInWindow final : public simhost::live::Window {
     return true;
   }
   void TypeText(bool on) override { typing.push_back(on); }
+  int FramesPerSecond() override { return 60; }
+  std::string Renderer() override { return "stand-in"; }
   void Inject(const Input& input) override { inputs.push_back(input); }
   simhost::live::Picture ReadBack() override { return {}; }
 };

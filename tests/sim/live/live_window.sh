@@ -13,6 +13,14 @@ source "$here/../../support/checks.sh"
 sim=$build/corvane-sim
 cd "$work" && mkdir shots
 
+# Only --live needs SDL, and loads it: the program itself is not linked with it.
+readelf -d "$sim" | grep -q 'NEEDED.*SDL' && fail "corvane-sim needs SDL to start: $(readelf -d "$sim" | grep SDL)"
+readelf -d "$build/corvane-sim-window.so" | grep -q 'NEEDED.*libSDL2' || fail "the window library is not SDL's"
+help=$("$sim" --help)
+for option in --live --refresh --record Tab F12 Ctrl+Q Esc; do
+  grep -qF -- "$option" <<<"$help" || fail "--help does not mention $option"
+done
+
 # No display: one line, exit 2, nothing written.
 expect_no_window() {
   local what=$1 expected=$2 status=0
