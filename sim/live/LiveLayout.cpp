@@ -7,7 +7,7 @@ namespace simhost::live {
 namespace {
 
 constexpr std::uint32_t kPlaceholderSize = 256;
-constexpr int kStatusLines = 2;
+constexpr int kStatusLines = 3;  // the state, and what the keys do
 constexpr int kStatusLinePixels = 16;  // at scale 1
 
 }  // namespace

@@ -20,8 +20,9 @@ using scenario::EventKind;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kFigureInterval = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
-constexpr const char* kKeysHelp =
-    "1-4: x1-x1000  Space: pause  Tab: display  F12: pictures  Ctrl+Q: quit";
+// Two short lines, to fit under a single 256-pixel display.
+constexpr const char* kKeysHelp[] = {"1-4: x1 x10 x100 x1000   Space: pause   Tab: display",
+                                     "F12: pictures of the displays   Ctrl+Q: quit"};
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -102,7 +103,10 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
       if (!pumpNow_) scriptReady_ = true;
     }
     RunScript();
-    if (next && !paused_ && simClock_ >= *next && !pumpNow_) return true;
+    if (next && !paused_ && simClock_ >= *next && !pumpNow_) {
+      if (!ScriptHoldsTheClock()) return true;
+      simClock_ = *next;  // no backlog of steps builds up while the script holds them
+    }
   }
 }
 
@@ -372,7 +376,7 @@ void LivePilot::DrawFrame(Clock::time_point now) {
       if (display != nullptr && display->object == hostBox.Current()->userData) box->over = i;
     }
   }
-  ComposeWindow(picture_->get(), layout_, pictures, box, {status, kKeysHelp});
+  ComposeWindow(picture_->get(), layout_, pictures, box, {status, {kKeysHelp[0], kKeysHelp[1]}});
   const Clock::time_point drawn = Clock::now();
   cairo_surface_t* surface = picture_->get();
   window_.Show(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface)),
@@ -382,6 +386,12 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   drawingSinceFrame_ = 0.0;
   dirty_ = false;
   shownStatus_ = status;
+}
+
+bool LivePilot::ScriptHoldsTheClock() const {
+  if (scriptNext_ >= options_.script.size()) return false;
+  const ScriptStep& step = options_.script[scriptNext_];
+  return step.kind != ScriptStep::Kind::Until || stepTime_ >= step.until;
 }
 
 void LivePilot::RunScript() {

@@ -83,6 +83,9 @@ class LivePilot final : public app::Pilot {
   void RenderPicture(Panel& panel);
   void DrawFrame(Clock::time_point now);
   void RunScript();
+  // A test script runs its steps at exact simulation times: the flight steps on only while the
+  // script waits for a time it has not reached.
+  bool ScriptHoldsTheClock() const;
   void Snapshot(const ScriptStep& step);
   Panel* Selected();
   std::string StatusText() const;

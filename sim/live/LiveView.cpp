@@ -79,7 +79,8 @@ void ComposeWindow(cairo_surface_t* window, const LiveLayout& layout,
   cairo_fill(cr);
   render::UseMonospace(cr, kStatusPixels);
   render::DrawTextAt(cr, 6.0, top + 3.0, status.state, kStatusText);
-  render::DrawTextAt(cr, 6.0, top + 19.0, status.keys, kKeysText);
+  double y = top + 3.0;
+  for (const std::string& line : status.keys) render::DrawTextAt(cr, 6.0, y += 16.0, line, kKeysText);
   cairo_surface_flush(window);
 }
 

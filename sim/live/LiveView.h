@@ -19,7 +19,7 @@ struct InputBoxView {
 
 struct StatusView {
   std::string state;  // time, speed, focus, frame time
-  std::string keys;   // what the keys do
+  std::vector<std::string> keys;  // what the keys do, a line each
 };
 
 // `panels` holds each panel's picture (from render::RenderPanel), in layout order; a null entry

@@ -6,8 +6,10 @@
 //    {"type": "Lander"}, {"key": "Return"}, {"key": "F12"}, {"snapshot": "window.png"},
 //    {"key": "Q", "ctrl": true}]
 //
-// "until" waits for the simulation time (or the end of the flight); "snapshot" writes the
-// window's pixels as a PNG, and beside it FILE.json with the glass of each display in the window.
+// "until" lets the flight run to that simulation time (or its end); every other step holds the
+// flight at the step it has reached, so a script's commands come at exact times. "snapshot"
+// writes the window's pixels as a PNG, and beside it FILE.json with the glass of each display in
+// the window.
 #pragma once
 
 #include <cstdint>

@@ -32,6 +32,8 @@ class SdlWindow final : public Window {
     Copy();
     SDL_RenderPresent(renderer_);
     if (!shown_) {
+      // Centred at its own size, which it has only now.
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       SDL_ShowWindow(window_);
       shown_ = true;
     }

@@ -63,6 +63,9 @@ expect_line "key 20" '"event":"key","display":"right","key":20,"input_box":"Targ
 expect_line "the box confirmed" '"event":"answer","text":"Sounder","input_box":"Target Vessel - empty for Self","result":true' $transcript
 expect_line "the box cancelled" '"event":"answer","text":null,"input_box":"Target Vessel - empty for Self","result":null' $transcript
 expect_line "the focus moved at its time" '{"t":20.0,"event":"focus","vessel":"Lander"' session.jsonl
+# The script holds the flight while it works: its commands come at the times it waited for.
+expect_line "the first click at 30 s" '{"t":30.0,"event":"button","display":"left","button":1,' session.jsonl
+expect_line "the pictures at 60 s" '{"t":60.0,"event":"paint","display":"right"}' session.jsonl
 [ "$(grep -c '"event":"paint"' session.jsonl)" -eq 2 ] || fail "F12 did not record one paint per display"
 
 # The recorded session flies again to the same transcript.
