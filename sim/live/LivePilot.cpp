@@ -355,8 +355,13 @@ std::string LivePilot::StatusText() const {
 
 void LivePilot::DrawFrame(Clock::time_point now) {
   nextFrame_ = now + frameInterval_;
-  if (now - figureShown_ >= kFigureInterval && !times_.present.empty()) {
-    shownFrameMs_ = times_.draw.back() + times_.present.back();
+  if (now - figureShown_ >= kFigureInterval && !recentFrames_.empty()) {
+    // The median of the frames since the figure was last renewed: one slow frame (the first,
+    // which loads the fonts) does not stand for a second of them.
+    std::nth_element(recentFrames_.begin(), recentFrames_.begin() + recentFrames_.size() / 2,
+                     recentFrames_.end());
+    shownFrameMs_ = recentFrames_[recentFrames_.size() / 2];
+    recentFrames_.clear();
     figureShown_ = now;
   }
   const std::string status = StatusText();
@@ -383,6 +388,7 @@ void LivePilot::DrawFrame(Clock::time_point now) {
                layout_.width, layout_.height, cairo_image_surface_get_stride(surface));
   times_.draw.push_back(drawingSinceFrame_ + Milliseconds(drawn - start));
   times_.present.push_back(Milliseconds(Clock::now() - drawn));
+  recentFrames_.push_back(times_.draw.back() + times_.present.back());
   drawingSinceFrame_ = 0.0;
   dirty_ = false;
   shownStatus_ = status;

@@ -127,6 +127,7 @@ class LivePilot final : public app::Pilot {
   FrameTimes times_;
   double drawingSinceFrame_ = 0.0;  // ms spent redrawing panels since the last frame
   double shownFrameMs_ = 0.0;       // the figure in the status line, renewed once a second
+  std::vector<double> recentFrames_;  // ms of each frame since then
   Clock::time_point figureShown_{};
 };
 
