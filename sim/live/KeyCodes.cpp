@@ -1,8 +1,5 @@
 #include "KeyCodes.h"
 
-#include <array>
-#include <string>
-
 namespace simhost::live {
 
 namespace {

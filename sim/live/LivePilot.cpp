@@ -49,27 +49,39 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))) {
   if (!options_.recordPath.empty()) {
-    record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
-    if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
     std::string description =
         "A session recorded by corvane-sim --live, flying " + scenario.source;
     if (!scenario.description.empty()) description += ": " + scenario.description;
-    record_ << scenario::HeaderLine(scenario, description) << '\n' << std::flush;
+    recordHeader_ = scenario::HeaderLine(scenario, description);
   }
 }
 
+void LivePilot::OpenRecord() {
+  if (options_.recordPath.empty() || record_.is_open()) return;
+  // Opened once the flight is under way (the module loaded, its outputs checked), so that a
+  // flight that never starts leaves a file of that name as it was.
+  record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
+  record_ << recordHeader_ << '\n' << std::flush;
+  if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
+}
+
+void LivePilot::Record(const Event& event, double t) {
+  if (options_.recordPath.empty()) return;
+  OpenRecord();
+  // Line by line, so that a session cut short keeps all it did.
+  record_ << scenario::EventLine(event, t) << '\n' << std::flush;
+  if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
+}
+
 void LivePilot::Carried(const Event& event, double t) {
-  if (record_.is_open()) {
-    // Line by line, so that a session cut short keeps all it did.
-    record_ << scenario::EventLine(event, t) << '\n' << std::flush;
-    if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
-  }
+  Record(event, t);
   carried_.push_back(event);
 }
 
 bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) {
   cockpit_ = &cockpit;
   stepTime_ = t;
+  OpenRecord();
   ended_ = !next;
   if (!started_) {
     started_ = true;

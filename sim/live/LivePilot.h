@@ -47,7 +47,7 @@ class LiveError : public std::runtime_error {
 
 class LivePilot final : public app::Pilot {
  public:
-  // Throws LiveError when the record cannot be written.
+  // AfterStep and Carried throw LiveError when the record cannot be written.
   LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options);
 
   bool AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) override;
@@ -68,6 +68,8 @@ class LivePilot final : public app::Pilot {
     std::optional<render::Surface> picture;  // the frame in its panel, with its caption
   };
 
+  void OpenRecord();
+  void Record(const scenario::Event& event, double t);
   void Pump(int timeoutMs);
   void Handle(const Input& input);
   void HandleKey(const Input& input);
@@ -93,6 +95,7 @@ class LivePilot final : public app::Pilot {
   Window& window_;
   LiveOptions options_;
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
+  std::string recordHeader_;
   std::ofstream record_;
   app::Cockpit* cockpit_ = nullptr;
 

@@ -40,6 +40,14 @@ status=0
 "$sim" --live --record "$work/session.json" >/dev/null 2>"$work/stderr" || status=$?
 [ "$status" -eq 2 ] && grep -qF ".jsonl" "$work/stderr" || fail "--record without .jsonl: status $status, $(cat "$work/stderr")"
 
+# A session that never starts leaves a file at the record's name as it was.
+echo precious >kept.jsonl
+status=0
+"$sim" --live "$here/session.json" --module "$work/none.so" --record kept.jsonl --out refused \
+  >/dev/null 2>"$work/stderr" || status=$?
+[ "$status" -eq 2 ] || fail "a module that is not there: exit status $status, not 2"
+[ "$(cat kept.jsonl)" = precious ] || fail "a session that never started overwrote its record's file"
+
 # The session, driven through the window.
 "$sim" --live "$here/session.json" --live-script "$here/session-steps.json" --out live \
   --record session.jsonl >live.out 2>live.err || fail "the live session exited with $?: $(cat live.err)"
