@@ -182,6 +182,7 @@ void LivePilot::HandleKey(const Input& input) {
     case usage::k3:
     case usage::k4:
       speed_ = kSpeeds[input.usage - usage::k1];
+      simClock_ = stepTime_;  // steps owed at the old speed are not rushed through at the new one
       return;
     case usage::kSpace:
     case usage::kPause:
