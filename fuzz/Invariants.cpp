@@ -154,9 +154,12 @@ void CheckNewDisplay(const HostDisplay& display, Observed& observed) {
 
 namespace {
 
-std::string ExpectedTitle(const Expected& expected, const std::string& body) {
+// `targetShown`: the target's name as the title gives it, the field's text or, while the target
+// follows the focus, the focus vessel's name cut to the field.
+std::string ExpectedTitle(const Expected& expected, const std::string& body,
+                          const std::string& targetShown) {
   std::string title = "Atmosphere: " + body;
-  title += expected.paused ? "     PAUSED" : "     Tgt: " + expected.targetName;
+  title += expected.paused ? "     PAUSED" : "     Tgt: " + targetShown;
   if (title.size() > kTitleChars) title.resize(kTitleChars);
   return title;
 }
@@ -263,7 +266,9 @@ void CheckPaint(const simhost::Canvas& canvas, const Expected& expected,
   const simhost::Ambient& ambient = world.Find(target)->ambient;
   const simhost::SimObject* body = world.Find(ambient.surfaceRef);
   const std::string title =
-      ExpectedTitle(expected, body != nullptr ? FieldText(body->name) : "None");
+      ExpectedTitle(expected, body != nullptr ? FieldText(body->name) : "None",
+                    expected.targetName.empty() ? FieldText(world.Find(target)->name)
+                                                : expected.targetName);
   if (!canvas.title) Fail("a paint drew no title");
   if (canvas.title->size() > kTitleChars)
     Fail("title of %zu characters overruns its 80 bytes", canvas.title->size());

@@ -10,6 +10,8 @@ OBJHANDLE World::Add(std::string name, int type) {
   object->type = type;
   SimObject* raw = object.get();
   objects_.push_back(std::move(object));
+  records_.insert(raw);
+  byName_[raw->name].push_back(raw);
   return HandleOf(raw);
 }
 
@@ -28,6 +30,9 @@ void World::Remove(OBJHANDLE handle) {
   SimObject* object = Find(handle);
   if (object == nullptr || object->removed) return;
   object->removed = true;
+  const auto named = byName_.find(object->name);
+  std::erase(named->second, object);
+  if (named->second.empty()) byName_.erase(named);
   if (focus_ != handle) return;
   focus_ = nullptr;
   for (const auto& other : objects_) {
@@ -39,26 +44,23 @@ void World::Remove(OBJHANDLE handle) {
 }
 
 OBJHANDLE World::FindObject(std::string_view name) const {
-  for (const auto& object : objects_) {
-    if (!object->removed && object->name == name) return HandleOf(object.get());
-  }
-  return nullptr;
+  const auto named = byName_.find(name);
+  return named != byName_.end() ? HandleOf(named->second.front()) : nullptr;
 }
 
 OBJHANDLE World::FindVessel(std::string_view name) const {
-  for (const auto& object : objects_) {
-    if (!object->removed && object->type == kObjectTypeVessel && object->name == name) {
-      return HandleOf(object.get());
-    }
+  const auto named = byName_.find(name);
+  if (named == byName_.end()) return nullptr;
+  for (SimObject* object : named->second) {
+    if (object->type == kObjectTypeVessel) return HandleOf(object);
   }
   return nullptr;
 }
 
 SimObject* World::Find(OBJHANDLE handle) const {
-  for (const auto& object : objects_) {
-    if (HandleOf(object.get()) == handle) return object.get();
-  }
-  return nullptr;
+  // Only a handle this world made is taken as a record; anything else is looked up, never read.
+  auto* object = reinterpret_cast<SimObject*>(handle);
+  return records_.contains(object) ? object : nullptr;
 }
 
 SimObject* World::LiveVessel(OBJHANDLE handle) const {
@@ -84,6 +86,8 @@ std::vector<OBJHANDLE> World::LiveObjects() const {
 }
 
 void World::Clear() {
+  byName_.clear();
+  records_.clear();
   objects_.clear();
   focus_ = nullptr;
 }

@@ -1,10 +1,14 @@
 // The simulated world: bodies and vessels by name, the focus vessel, and what each vessel's
-// interface reports. Tests and programs set it up; the host operations read it.
+// interface reports. Tests and programs set it up; the host operations read it. Lookups by
+// handle and by name take constant time, so a flight's cost grows with vessels times steps and
+// no faster, however many vessels it has.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "../module/host/OrbiterApi.h"
@@ -58,7 +62,16 @@ class World {
  private:
   OBJHANDLE Add(std::string name, int type);
 
-  std::vector<std::unique_ptr<SimObject>> objects_;
+  // Transparent hashing, so that a lookup by string_view makes no string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
+  std::vector<std::unique_ptr<SimObject>> objects_;  // in the order they were added
+  std::unordered_set<const SimObject*> records_;    // every record, removed or not
+  // The live objects of each name, in the order they were added: the first one is found.
+  std::unordered_map<std::string, std::vector<SimObject*>, NameHash, std::equal_to<>> byName_;
   OBJHANDLE focus_ = nullptr;
 };
 

@@ -11,14 +11,11 @@ bool CorvaneMFD::SelectTarget(const char* text) {
     RefreshBodyName(oapiGetVesselInterface(focus));
     oapiGetObjectName(focus, s.targetName, kNameFieldSize);
     s.targetName[kNameFieldSize - 1] = '\0';
-    // A full field may hold only the start of a longer name, which no vessel carries: the target
-    // then follows the focus, as it does before any display opens, rather than nothing at all.
-    if (!FitsField(s.targetName, kNameFieldSize - 1)) {
-      char longer[kNameFieldSize + 1];
-      oapiGetObjectName(focus, longer, sizeof longer);
-      longer[sizeof longer - 1] = '\0';
-      if (!FitsField(longer, kNameFieldSize)) s.targetName[0] = '\0';
-    }
+    // A full field may hold only the start of a longer name, which no vessel carries. When the
+    // stored name does not lead back to the focus vessel, the target follows the focus instead,
+    // as it does before any display opens, rather than nothing at all.
+    if (!FitsField(s.targetName, kNameFieldSize - 1) && oapiGetVesselByName(s.targetName) != focus)
+      s.targetName[0] = '\0';
     return true;
   }
   // A name that does not fit the field could never be looked up as typed: refuse it.

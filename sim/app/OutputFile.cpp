@@ -148,8 +148,10 @@ bool OutputFile::Open(const fs::path& path, std::string& reason) {
     return true;
   }
   // A hidden name of its own beside the target, so that no file of the user's is touched.
-  std::string pattern =
-      (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+  std::string hidden(1, '.');
+  hidden += target_.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (target_.parent_path() / hidden).string();
   fd_ = mkstemp(pattern.data());
   if (fd_ < 0) {
     reason = SystemReason(errno);

@@ -76,8 +76,10 @@ TEST_P(FocusNameLength, ShowsTheFocusVesselAndFollowsTheFocusOnlyWhenTheNameDoes
   const std::string shown = c.vesselName.substr(0, 29);
   const simhost::Canvas& first = Paint(display);
   EXPECT_EQ(first.title, "Atmosphere: Earth     Tgt: " + shown);
+#if !defined(_WIN32)  // the readout's text is seen through the stand-in's GDI text output
   ASSERT_EQ(first.texts.size(), 4u) << "the readout of the focus vessel";
   EXPECT_EQ(first.texts[0].text, "Altitude   (km):   7.000");
+#endif
   Step(0.0);
   EXPECT_EQ(Buffer(display, Quantity::Altitude)[0], 7.0f);
 
@@ -99,13 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 using TargetSelection = ModuleTest;
 
-TEST_F(TargetSelection, AFittingFocusNameIsAskedForOnceOnly) {
+TEST_F(TargetSelection, AFocusNameShorterThanTheFieldIsNotLookedUpAgain) {
   MakeDefaultWorld();
   Load();
   host.journal.Clear();
   Open();
   EXPECT_THAT(host.journal.Lines(), ::testing::Contains("oapiGetObjectName(Shuttle, 30)"));
-  EXPECT_THAT(host.journal.Lines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("oapiGetObjectName(Shuttle, 31)"))));
+  EXPECT_THAT(host.journal.Lines(),
+              ::testing::Not(::testing::Contains(::testing::StartsWith("oapiGetVesselByName("))));
 }
 
 TEST_F(TargetSelection, EmptyTextStaysWithTheFocusVesselAfterTheFocusMoves) {

@@ -103,6 +103,15 @@ wait "$reader"
 [ -p "$work/transcript.fifo" ] || fail "the FIFO was replaced"
 [ "$(grep -c '"event":"paint"' "$work/from-fifo")" -eq "${#pictures[@]}" ] || fail "the FIFO's reader did not get the transcript"
 ls -a "$work" | grep -q 'transcript.fifo.' && fail "a temporary file was left beside the FIFO"
+mkdir "$work/fifo-pictures"
+mkfifo "$work/fifo-pictures/003-mfd-temperature.png"
+cat "$work/fifo-pictures/003-mfd-temperature.png" >"$work/picture-from-fifo" &
+reader=$!
+timeout 60 "$sim" --out "$work/fifo-pictures" >/dev/null || fail "a picture FIFO: exit status $?"
+wait "$reader"
+[ -p "$work/fifo-pictures/003-mfd-temperature.png" ] || fail "the picture FIFO was replaced"
+[ "$(head -c 8 "$work/picture-from-fifo" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "the picture FIFO's reader got no PNG"
 "$sim" --out "$work/to-stdout" --transcript /dev/stdout >"$work/stdout.jsonl" || fail "--transcript /dev/stdout exited with $?"
 grep -q '"event":"load"' "$work/stdout.jsonl" || fail "--transcript /dev/stdout did not reach standard output"
 

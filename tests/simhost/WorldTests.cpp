@@ -1,0 +1,59 @@
+// The stand-in host's world, looked up as the host operations look it up: by name, the first live
+// object of that name in the order added; by handle, only handles the world made.
+#include <gtest/gtest.h>
+
+#include "simhost/World.h"
+
+namespace corvane_test {
+namespace {
+
+using simhost::World;
+
+TEST(WorldLookups, ByNameFindTheFirstLiveObjectOfThatName) {
+  World world;
+  const OBJHANDLE body = world.AddBody("Twin");
+  const OBJHANDLE first = world.AddVessel("Twin");
+  const OBJHANDLE second = world.AddVessel("Twin");
+  EXPECT_EQ(world.FindObject("Twin"), body);
+  EXPECT_EQ(world.FindVessel("Twin"), first) << "a body of the same name is no vessel";
+  world.Remove(first);
+  EXPECT_EQ(world.FindVessel("Twin"), second);
+  world.Remove(second);
+  EXPECT_EQ(world.FindVessel("Twin"), nullptr);
+  EXPECT_EQ(world.FindObject("Twin"), body);
+  world.Remove(body);
+  EXPECT_EQ(world.FindObject("Twin"), nullptr);
+  const OBJHANDLE again = world.AddVessel("Twin");
+  EXPECT_EQ(world.FindVessel("Twin"), again) << "a name can be used again after its vessel left";
+  EXPECT_EQ(world.FindObject("twin"), nullptr) << "names are matched exactly";
+  EXPECT_EQ(world.FindObject(""), nullptr);
+}
+
+TEST(WorldLookups, ByHandleKnowOnlyTheWorldsOwnRecords) {
+  World world;
+  const OBJHANDLE vessel = world.AddVessel("A");
+  int stranger = 0;
+  EXPECT_EQ(world.Find(reinterpret_cast<OBJHANDLE>(&stranger)), nullptr);
+  EXPECT_EQ(world.Find(nullptr), nullptr);
+  ASSERT_NE(world.Find(vessel), nullptr);
+  EXPECT_EQ(world.Find(vessel)->name, "A");
+  world.Remove(vessel);
+  EXPECT_NE(world.Find(vessel), nullptr) << "a removed vessel's record stays, harmless";
+  EXPECT_EQ(world.LiveVessel(vessel), nullptr);
+  world.Clear();
+  EXPECT_EQ(world.Find(vessel), nullptr);
+  EXPECT_EQ(world.FindObject("A"), nullptr);
+}
+
+TEST(WorldLookups, TenThousandVesselsAreEachFoundByNameAndHandle) {
+  World world;
+  std::vector<OBJHANDLE> vessels;
+  for (int i = 0; i < 10000; ++i) vessels.push_back(world.AddVessel("V" + std::to_string(i)));
+  for (int i = 0; i < 10000; i += 7) {
+    EXPECT_EQ(world.FindVessel("V" + std::to_string(i)), vessels[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(world.LiveVessel(vessels[static_cast<std::size_t>(i)])->name, "V" + std::to_string(i));
+  }
+}
+
+}  // namespace
+}  // namespace corvane_test
