@@ -386,9 +386,8 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   std::optional<InputBoxView> box;
   const InputBox& hostBox = Host::Get().inputBox;
   if (boxShown_ && hostBox.IsOpen()) {
-    box = InputBoxView{hostBox.Current()->title, entry_.Visible(static_cast<std::size_t>(
-                                                     std::max(1, hostBox.Current()->visibleWidth))),
-                       std::nullopt};
+    const auto characters = static_cast<std::size_t>(std::clamp(hostBox.Current()->visibleWidth, 1, 80));
+    box = InputBoxView{hostBox.Current()->title, entry_.Visible(characters), characters, std::nullopt};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
       const HostDisplay* display = Host::Get().displays.Find(panels_[i].id);
       if (display != nullptr && display->object == hostBox.Current()->userData) box->over = i;

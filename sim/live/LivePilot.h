@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <fstream>
-#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -18,7 +18,6 @@ constexpr render::Rgb kBoxField = render::FromBytes(10, 10, 12);
 constexpr render::Rgb kBoxText = render::FromBytes(235, 235, 225);
 constexpr double kStatusPixels = 11.0;
 constexpr double kBoxPixels = 12.0;
-constexpr std::size_t kBoxCharacters = 20;  // the width the module asks the box for
 
 void DrawInputBox(cairo_t* cr, const LiveLayout& layout, const InputBoxView& box) {
   // Lengths in display pixels from here on.
@@ -34,7 +33,7 @@ void DrawInputBox(cairo_t* cr, const LiveLayout& layout, const InputBoxView& box
   }
   render::UseMonospace(cr, kBoxPixels);
   const double line = render::LineHeight(cr);
-  const double fieldWidth = render::TextWidth(cr, std::string(kBoxCharacters + 1, 'M'));
+  const double fieldWidth = render::TextWidth(cr, std::string(box.characters + 1, 'M'));
   const double width = std::max(fieldWidth, render::TextWidth(cr, box.title)) + 16.0;
   const double height = 3.0 * line + 22.0;
   const double left = centreX - width / 2.0;

@@ -14,6 +14,7 @@ namespace simhost::live {
 struct InputBoxView {
   std::string title;
   std::string visibleText;          // the end of what was typed, as much as the box shows
+  std::size_t characters = 20;      // how many characters wide the module asked the box to be
   std::optional<std::size_t> over;  // the panel it stands over; none: the window's middle
 };
 
