@@ -10,7 +10,8 @@ struct KeyRow {
 };
 
 // By HID usage; the host's codes are the set-1 scan codes, an extended (E0-prefixed) key's code
-// with 0x80 added.
+// with 0x80 added. Laid out by groups of keys.
+// clang-format off
 constexpr KeyRow kKeys[] = {
     // A to Z
     {0x04, 30}, {0x05, 48}, {0x06, 46}, {0x07, 32}, {0x08, 18}, {0x09, 33}, {0x0A, 34},
@@ -35,6 +36,7 @@ constexpr KeyRow kKeys[] = {
     {0x5A, 80}, {0x5B, 81}, {0x5C, 75}, {0x5D, 76}, {0x5E, 77}, {0x5F, 71}, {0x60, 72},
     {0x61, 73}, {0x62, 82}, {0x63, 83},
 };
+// clang-format on
 
 struct NamedKey {
   std::string_view name;

@@ -7,7 +7,7 @@ namespace simhost::live {
 namespace {
 
 constexpr std::uint32_t kPlaceholderSize = 256;
-constexpr int kStatusLines = 3;  // the state, and what the keys do
+constexpr int kStatusLines = 3;        // the state, and what the keys do
 constexpr int kStatusLinePixels = 16;  // at scale 1
 
 }  // namespace
@@ -24,7 +24,8 @@ LiveLayout LayOutWindow(const std::vector<DisplaySize>& displays, int scale) {
     layout.panels.push_back(std::move(place));
   }
   if (layout.panels.empty()) {
-    const render::PanelLayout empty = render::LayOutPanel(kPlaceholderSize, kPlaceholderSize, scale);
+    const render::PanelLayout empty =
+        render::LayOutPanel(kPlaceholderSize, kPlaceholderSize, scale);
     layout.width = empty.width;
     panelHeight = empty.height;
   }
@@ -36,8 +37,7 @@ LiveLayout LayOutWindow(const std::vector<DisplaySize>& displays, int scale) {
 std::optional<Hit> HitAt(const LiveLayout& layout, int x, int y) {
   for (std::size_t i = 0; i < layout.panels.size(); ++i) {
     const PanelPlace& place = layout.panels[i];
-    if (x < place.left || x >= place.left + place.panel.width || y < 0 ||
-        y >= place.panel.height)
+    if (x < place.left || x >= place.left + place.panel.width || y < 0 || y >= place.panel.height)
       continue;
     Hit hit{i, std::nullopt};
     const double px = x - place.left;

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "KeyCodes.h"
-#include "simhost/Host.h"
 #include "sim/render/PngFile.h"
 #include "sim/scenario/ScenarioWriter.h"
+#include "simhost/Host.h"
 
 namespace simhost::live {
 
@@ -49,8 +49,7 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))) {
   if (!options_.recordPath.empty()) {
-    std::string description =
-        "A session recorded by corvane-sim --live, flying " + scenario.source;
+    std::string description = "A session recorded by corvane-sim --live, flying " + scenario.source;
     if (!scenario.description.empty()) description += ": " + scenario.description;
     recordHeader_ = scenario::HeaderLine(scenario, description);
   }
@@ -193,7 +192,8 @@ void LivePilot::HandleKey(const Input& input) {
       if (!panels_.empty()) {
         auto at = std::find_if(panels_.begin(), panels_.end(),
                                [&](const Panel& p) { return p.id == selected_; });
-        const std::size_t index = at == panels_.end() ? 0 : (at - panels_.begin() + 1) % panels_.size();
+        const std::size_t index =
+            at == panels_.end() ? 0 : (at - panels_.begin() + 1) % panels_.size();
         Select(panels_[index].id);
       }
       return;
@@ -253,7 +253,8 @@ void LivePilot::SyncDisplays() {
   for (const auto& [name, id] : cockpit_->OpenDisplays()) {
     const HostDisplay* display = host.displays.Find(id);
     if (display == nullptr) continue;
-    auto old = std::find_if(panels_.begin(), panels_.end(), [&](const Panel& p) { return p.id == id; });
+    auto old =
+        std::find_if(panels_.begin(), panels_.end(), [&](const Panel& p) { return p.id == id; });
     if (old != panels_.end()) {
       panels.push_back(std::move(*old));
     } else {
@@ -289,7 +290,8 @@ void LivePilot::TakeEvents() {
   if (synced_ && carried_.empty()) return;
   bool displaysChanged = !synced_;
   for (const Event& event : carried_)
-    displaysChanged = displaysChanged || event.kind == EventKind::Open || event.kind == EventKind::Close;
+    displaysChanged =
+        displaysChanged || event.kind == EventKind::Open || event.kind == EventKind::Close;
   if (displaysChanged) SyncDisplays();
   Host& host = Host::Get();
   for (const Event& event : carried_) {
@@ -386,8 +388,10 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   std::optional<InputBoxView> box;
   const InputBox& hostBox = Host::Get().inputBox;
   if (boxShown_ && hostBox.IsOpen()) {
-    const auto characters = static_cast<std::size_t>(std::clamp(hostBox.Current()->visibleWidth, 1, 80));
-    box = InputBoxView{hostBox.Current()->title, entry_.Visible(characters), characters, std::nullopt};
+    const auto characters =
+        static_cast<std::size_t>(std::clamp(hostBox.Current()->visibleWidth, 1, 80));
+    box = InputBoxView{hostBox.Current()->title, entry_.Visible(characters), characters,
+                       std::nullopt};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
       const HostDisplay* display = Host::Get().displays.Find(panels_[i].id);
       if (display != nullptr && display->object == hostBox.Current()->userData) box->over = i;
@@ -437,8 +441,8 @@ void LivePilot::RunScript() {
         throw LiveError(step.where + ": no display \"" + step.display + "\" is open");
       if (step.button < 0 || static_cast<std::size_t>(step.button) >= place->panel.buttons.size())
         throw LiveError(step.where + ": the panel has no button " + std::to_string(step.button));
-      const auto [x, y] =
-          ButtonCentre(layout_, static_cast<std::size_t>(place - layout_.panels.begin()), step.button);
+      const auto [x, y] = ButtonCentre(
+          layout_, static_cast<std::size_t>(place - layout_.panels.begin()), step.button);
       input.kind = Input::Kind::Press;
       input.x = x;
       input.y = y;
@@ -481,7 +485,8 @@ std::string Summary(const std::vector<double>& milliseconds) {
   std::vector<double> sorted = milliseconds;
   std::sort(sorted.begin(), sorted.end());
   const auto at = [&](double share) {
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sorted.size())))];
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<std::size_t>(share * static_cast<double>(sorted.size())))];
   };
   char text[96];
   std::snprintf(text, sizeof text, "median %.2f ms, 99th percentile %.2f ms, %zu times", at(0.5),

@@ -2,10 +2,10 @@
 // simulation clock runs at 1x, 10x, 100x or 1000x of real time or stands paused, and each time
 // step waits for its time. Each display is painted as the host paints it: at the refresh interval
 // of real time, and at once when it asks (InvalidateDisplay) or gets a command; the window is
-// drawn from the last paints at most as often as the screen shows a new picture. Clicks on a panel's buttons and keys reach
-// the selected display as the host's button presses and key codes; the host's input box is
-// drawn and typed into in the window. Every event carried, the scenario's and the user's, can be
-// recorded as a scenario that flies the same session again.
+// drawn from the last paints at most as often as the screen shows a new picture. Clicks on a
+// panel's buttons and keys reach the selected display as the host's button presses and key codes;
+// the host's input box is drawn and typed into in the window. Every event carried, the scenario's
+// and the user's, can be recorded as a scenario that flies the same session again.
 #pragma once
 
 #include <chrono>
@@ -27,8 +27,8 @@ namespace simhost::live {
 
 struct LiveOptions {
   int scale = 2;
-  double refresh = 1.0;     // s of real time between a display's paints
-  std::string recordPath;   // the session as a JSON Lines scenario; empty: none
+  double refresh = 1.0;    // s of real time between a display's paints
+  std::string recordPath;  // the session as a JSON Lines scenario; empty: none
   std::vector<ScriptStep> script;
 };
 
@@ -101,7 +101,7 @@ class LivePilot final : public app::Pilot {
 
   // The clocks: the simulation's runs at speed_ times real time unless paused.
   bool started_ = false;
-  bool synced_ = false;  // the panels follow the open displays
+  bool synced_ = false;    // the panels follow the open displays
   double stepTime_ = 0.0;  // the last step's time: what the module has seen
   double simClock_ = 0.0;
   bool ended_ = false;
@@ -128,8 +128,8 @@ class LivePilot final : public app::Pilot {
   bool pumpNow_ = false;     // input was injected: read it before anything else
 
   FrameTimes times_;
-  double drawingSinceFrame_ = 0.0;  // ms spent redrawing panels since the last frame
-  double shownFrameMs_ = 0.0;       // the figure in the status line, renewed once a second
+  double drawingSinceFrame_ = 0.0;    // ms spent redrawing panels since the last frame
+  double shownFrameMs_ = 0.0;         // the figure in the status line, renewed once a second
   std::vector<double> recentFrames_;  // ms of each frame since then
   Clock::time_point figureShown_{};
 };

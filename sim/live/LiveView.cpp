@@ -79,7 +79,8 @@ void ComposeWindow(cairo_surface_t* window, const LiveLayout& layout,
   render::UseMonospace(cr, kStatusPixels);
   render::DrawTextAt(cr, 6.0, top + 3.0, status.state, kStatusText);
   double y = top + 3.0;
-  for (const std::string& line : status.keys) render::DrawTextAt(cr, 6.0, y += 16.0, line, kKeysText);
+  for (const std::string& line : status.keys)
+    render::DrawTextAt(cr, 6.0, y += 16.0, line, kKeysText);
   cairo_surface_flush(window);
 }
 

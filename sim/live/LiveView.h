@@ -19,7 +19,7 @@ struct InputBoxView {
 };
 
 struct StatusView {
-  std::string state;  // time, speed, focus, frame time
+  std::string state;              // time, speed, focus, frame time
   std::vector<std::string> keys;  // what the keys do, a line each
 };
 

@@ -12,7 +12,9 @@ namespace {
 using nlohmann::json;
 
 ScriptStep ParseStep(const json& object, const std::string& where) {
-  auto fail = [&](const std::string& what) -> ScriptError { return ScriptError(where + ": " + what); };
+  auto fail = [&](const std::string& what) -> ScriptError {
+    return ScriptError(where + ": " + what);
+  };
   if (!object.is_object()) throw fail("expected an object");
   ScriptStep step;
   step.where = where;
@@ -26,8 +28,8 @@ ScriptStep ParseStep(const json& object, const std::string& where) {
     if (!usage) throw fail("no key is named \"" + name + "\"");
     step.usage = *usage;
     step.ctrl = object.value("ctrl", false);
-  } else if (object.contains("click") && object["click"].is_string() &&
-             object.contains("button") && object["button"].is_number_integer()) {
+  } else if (object.contains("click") && object["click"].is_string() && object.contains("button") &&
+             object["button"].is_number_integer()) {
     step.kind = ScriptStep::Kind::Click;
     step.display = object["click"].get<std::string>();
     step.button = object["button"].get<int>();
@@ -38,8 +40,9 @@ ScriptStep ParseStep(const json& object, const std::string& where) {
     step.kind = ScriptStep::Kind::Snapshot;
     step.text = object["snapshot"].get<std::string>();
   } else {
-    throw fail("expected one of \"until\" (a time), \"key\" (a name), \"click\" (a display) with "
-               "\"button\", \"type\" (a text) or \"snapshot\" (a file)");
+    throw fail(
+        "expected one of \"until\" (a time), \"key\" (a name), \"click\" (a display) with "
+        "\"button\", \"type\" (a text) or \"snapshot\" (a file)");
   }
   return step;
 }

@@ -28,9 +28,8 @@ json VesselObject(const Vessel& vessel) {
 }  // namespace
 
 std::string HeaderLine(const Scenario& scenario, const std::string& description) {
-  json header = {{"description", description},
-                 {"step", scenario.step},
-                 {"duration", scenario.duration}};
+  json header = {
+      {"description", description}, {"step", scenario.step}, {"duration", scenario.duration}};
   json bodies = json::array();
   for (const Body& body : scenario.bodies) bodies.push_back(BodyObject(body));
   header["bodies"] = std::move(bodies);

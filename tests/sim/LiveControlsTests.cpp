@@ -23,15 +23,24 @@ struct KeyCase {
 };
 
 const KeyCase kKeys[] = {
-    {"T_targets", 0x17, 20},         {"M_cycles_the_plot", 0x10, 50},
-    {"R_reverses_the_axes", 0x15, 19}, {"P_pauses", 0x13, 25},
-    {"L_clears", 0x0F, 38},          {"A_first_letter", 0x04, 30},
-    {"Z_last_letter", 0x1D, 44},     {"digit_1", 0x1E, 2},
-    {"digit_0", 0x27, 11},           {"Return", 0x28, 28},
-    {"Escape", 0x29, 1},             {"F1", 0x3A, 59},
-    {"F11_after_the_gap", 0x44, 87}, {"up_arrow_is_extended", 0x52, 0xC8},
-    {"keypad_enter_is_extended", 0x58, 0x9C}, {"keypad_7", 0x5F, 71},
-    {"left_ctrl_alone_has_none", 0xE0, std::nullopt}, {"no_key", 0x00, std::nullopt},
+    {"T_targets", 0x17, 20},
+    {"M_cycles_the_plot", 0x10, 50},
+    {"R_reverses_the_axes", 0x15, 19},
+    {"P_pauses", 0x13, 25},
+    {"L_clears", 0x0F, 38},
+    {"A_first_letter", 0x04, 30},
+    {"Z_last_letter", 0x1D, 44},
+    {"digit_1", 0x1E, 2},
+    {"digit_0", 0x27, 11},
+    {"Return", 0x28, 28},
+    {"Escape", 0x29, 1},
+    {"F1", 0x3A, 59},
+    {"F11_after_the_gap", 0x44, 87},
+    {"up_arrow_is_extended", 0x52, 0xC8},
+    {"keypad_enter_is_extended", 0x58, 0x9C},
+    {"keypad_7", 0x5F, 71},
+    {"left_ctrl_alone_has_none", 0xE0, std::nullopt},
+    {"no_key", 0x00, std::nullopt},
 };
 
 class HostKeyCodes : public ::testing::TestWithParam<KeyCase> {};
@@ -74,8 +83,8 @@ TEST(LiveTextEntry, ErasesWholeCharactersAndShowsTheEnd) {
 }
 
 TEST(LiveLayout, PanelsSideBySideWithTheirOwnButtons) {
-  const auto layout = simhost::live::LayOutWindow(
-      {{"left", 1, 256, 256}, {"right", 2, 320, 200}}, 2);
+  const auto layout =
+      simhost::live::LayOutWindow({{"left", 1, 256, 256}, {"right", 2, 320, 200}}, 2);
   ASSERT_EQ(layout.panels.size(), 2u);
   const auto left = simhost::render::LayOutPanel(256, 256, 2);
   const auto right = simhost::render::LayOutPanel(320, 200, 2);

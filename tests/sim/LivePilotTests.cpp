@@ -124,16 +124,19 @@ std::vector<nlohmann::json> Of(const Session& session, const std::string& event)
 TEST(LivePilot, ClicksKeysAndTheInputBoxReachTheModule) {
   StandInWindow window;
   window.inputs = {
-      Press(kLayout, 0, 1),        // PLT on "one", which takes the keys
+      Press(kLayout, 0, 1),          // PLT on "one", which takes the keys
       Key(usage::kA + ('R' - 'A')),  // AXS by its key
-      Key(usage::k1 + 5),          // 6: the host's code 7, which the display does not use
-      Press(kLayout, 1, 0),        // TGT on "two", which takes the keys from now on
-      Press(kLayout, 0, 1),        // ignored: the box has the pointer
-      Key(usage::kTab),            // ignored: the box has the keyboard
-      Text("Bx"), Key(usage::kBackspace), Key(usage::kReturn),
+      Key(usage::k1 + 5),            // 6: the host's code 7, which the display does not use
+      Press(kLayout, 1, 0),          // TGT on "two", which takes the keys from now on
+      Press(kLayout, 0, 1),          // ignored: the box has the pointer
+      Key(usage::kTab),              // ignored: the box has the keyboard
+      Text("Bx"),
+      Key(usage::kBackspace),
+      Key(usage::kReturn),
       Key(usage::kA + ('T' - 'A')),  // the box again, by its key on "two"
-      Text("Nobody"), Key(usage::kEscape),
-      Key(usage::kF12),            // a picture of each display
+      Text("Nobody"),
+      Key(usage::kEscape),
+      Key(usage::kF12),  // a picture of each display
   };
   // Let go once the window has shown a frame.
   simhost::live::ScriptStep quit;
@@ -172,8 +175,10 @@ TEST(LivePilot, ClicksKeysAndTheInputBoxReachTheModule) {
 
 TEST(LivePilot, TheRecordedSessionFliesToTheSameTranscript) {
   StandInWindow window;
-  window.inputs = {Press(kLayout, 0, 3), Key(usage::kA + ('M' - 'A')), Press(kLayout, 0, 0),
-                   Text("A"), Key(usage::kReturn), Key(usage::kF12), Key(usage::kQ, true)};
+  window.inputs = {Press(kLayout, 0, 3), Key(usage::kA + ('M' - 'A')),
+                   Press(kLayout, 0, 0), Text("A"),
+                   Key(usage::kReturn),  Key(usage::kF12),
+                   Key(usage::kQ, true)};
   const Session live = FlyLive(window);
   const std::string record = ReadAll(live.record);
   EXPECT_NE(record.find(R"({"t":0.0,"event":"answer","text":"A"})"), std::string::npos) << record;

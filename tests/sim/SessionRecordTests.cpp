@@ -42,7 +42,8 @@ constexpr const char* kEverything = R"({"description": "all of it", "step": 0.5,
 
 std::string Written(const simhost::scenario::Scenario& scenario) {
   std::string text = simhost::scenario::HeaderLine(scenario, scenario.description) + "\n";
-  for (const Event& event : scenario.events) text += simhost::scenario::EventLine(event, event.t) + "\n";
+  for (const Event& event : scenario.events)
+    text += simhost::scenario::EventLine(event, event.t) + "\n";
   return text;
 }
 
@@ -87,13 +88,13 @@ struct BadLines {
   const char* message;
 };
 
-constexpr const char* kHeader =
-    R"({"duration": 10, "vessels": [{"name": "A", "body": null}]})"
-    "\n";
+constexpr const char* kHeader = R"({"duration": 10, "vessels": [{"name": "A", "body": null}]})"
+                                "\n";
 
 const BadLines kBadLines[] = {
     {"empty", "\n\n", "rec.jsonl: empty: expected the scenario's object"},
-    {"header_not_an_object", "[1]\n", "rec.jsonl: line 1: expected the scenario's object, found array"},
+    {"header_not_an_object", "[1]\n",
+     "rec.jsonl: line 1: expected the scenario's object, found array"},
     {"events_in_the_header", R"({"duration": 1, "vessels": [], "events": []})",
      "rec.jsonl: line 1: the events follow on lines of their own, one event a line"},
     {"a_line_cut_short", std::string(kHeader) + "\n" + R"({"t": 0, "event": "open")",

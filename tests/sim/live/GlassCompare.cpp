@@ -70,8 +70,9 @@ int main(int argc, char** argv) {
     }
     const nlohmann::json& at = places["glass"][display];
     const int left = at["left"], top = at["top"], width = at["width"], height = at["height"];
-    const simhost::render::PanelLayout panel = simhost::render::LayOutPanel(
-        static_cast<std::uint32_t>(width / scale), static_cast<std::uint32_t>(height / scale), scale);
+    const simhost::render::PanelLayout panel =
+        simhost::render::LayOutPanel(static_cast<std::uint32_t>(width / scale),
+                                     static_cast<std::uint32_t>(height / scale), scale);
     const int pictureLeft = static_cast<int>(panel.glass.left);
     const int pictureTop = static_cast<int>(panel.glass.top);
     if (picture.width != panel.width || picture.height != panel.height ||
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
       }
     }
     if (differing != 0) {
-      std::printf("%s: %ld of %d glass pixels differ\n", display.c_str(), differing, width * height);
+      std::printf("%s: %ld of %d glass pixels differ\n", display.c_str(), differing,
+                  width * height);
       status = 1;
     } else {
       std::printf("%s: the window's %dx%d glass equals the picture's\n", display.c_str(), width,
