@@ -424,6 +424,7 @@ void LivePilot::RunScript() {
     case ScriptStep::Kind::Until:
       if (stepTime_ < step.until && !ended_) return;
       ++scriptNext_;
+      scriptReady_ = false;  // the next step sees the window drawn at this time
       return;
     case ScriptStep::Kind::Snapshot:
       Snapshot(step);
