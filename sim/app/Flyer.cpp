@@ -59,6 +59,13 @@ std::string PictureName(std::size_t number, int digits, const Event& event, doub
   return name + ".png";
 }
 
+// The time step at which the flight carries out an event at `t`: the first one at or after it.
+double CarriedAt(const scenario::Scenario& scenario, double t) {
+  const long grid = GridSteps(scenario.step, scenario.duration);
+  const long n = std::max(0L, static_cast<long>(std::ceil(t / scenario.step - 1e-9)));
+  return n < grid ? static_cast<double>(n) * scenario.step : scenario.duration;
+}
+
 // Everything the flight will write, checked before anything is: the folders, the transcript, and
 // the name every picture will have.
 void CheckOutputs(const scenario::Scenario& scenario, const FlightOptions& options) {
@@ -70,7 +77,7 @@ void CheckOutputs(const scenario::Scenario& scenario, const FlightOptions& optio
   std::size_t number = 0;
   for (const Event& event : scenario.events) {
     if (event.kind != EventKind::Paint) continue;
-    const fs::path path = options.pictureDir / PictureName(++number, digits, event, event.t);
+    const fs::path path = options.pictureDir / PictureName(++number, digits, event, CarriedAt(scenario, event.t));
     if (std::string reason = OutputFile::Check(path); !reason.empty())
       throw FlightError(path.string() + ": cannot write the picture: " + reason);
   }

@@ -147,10 +147,12 @@ bool OutputFile::Open(const fs::path& path, std::string& reason) {
     ownsFd_ = true;
     return true;
   }
-  // A hidden name of its own beside the target, so that no file of the user's is touched.
+  // A hidden name of its own beside the target, so that no file of the user's is touched, and
+  // within the length a folder takes.
+  constexpr std::string_view kUnique = ".XXXXXX";
   std::string hidden(1, '.');
-  hidden += target_.filename().string();
-  hidden += ".XXXXXX";
+  hidden += target_.filename().string().substr(0, NAME_MAX - 1 - kUnique.size());
+  hidden += kUnique;
   std::string pattern = (target_.parent_path() / hidden).string();
   fd_ = mkstemp(pattern.data());
   if (fd_ < 0) {
@@ -160,9 +162,9 @@ bool OutputFile::Open(const fs::path& path, std::string& reason) {
   ownsFd_ = true;
   temporary_ = pattern;
   struct stat existing {};
-  const mode_t mode =
-      kind == Kind::Regular && stat(target_.c_str(), &existing) == 0 ? existing.st_mode & 07777
-                                                                     : NewFileMode();
+  const mode_t mode = kind == Kind::Regular && stat(target_.c_str(), &existing) == 0
+                          ? existing.st_mode & 07777
+                          : NewFileMode();
   fchmod(fd_, mode);
   return true;
 }

@@ -10,9 +10,9 @@ namespace simhost::render {
 
 namespace {
 
-constexpr double kEdge = 4.0;      // space between the display edge and the frame
-constexpr double kTick = 3.0;      // tick mark length, outside the frame
-constexpr double kLabelGap = 2.0;  // between a tick mark and its number
+constexpr double kEdge = 4.0;        // space between the display edge and the frame
+constexpr double kTick = 3.0;        // tick mark length, outside the frame
+constexpr double kLabelGap = 2.0;    // between a tick mark and its number
 constexpr double kLabelSpace = 4.0;  // at least this between neighbouring x tick numbers
 constexpr double kPixelsPerXTick = 60.0;
 constexpr double kPixelsPerYTick = 28.0;
@@ -95,9 +95,12 @@ Draft DraftGraph(cairo_t* cr, const GraphFrame& graph, double width, double row,
   const int exponent = LabelExponent(draft.y);
   double labelWidth = 0.0;
   for (double tick : draft.y.Ticks())
-    labelWidth = std::max(labelWidth, Width(cr, TickLabel(tick, exponent), theme::kGraphLabelPixels));
-  draft.yTitle = FitYTitle(cr, graph.axisTitle[1], exponent, draft.band.bottom - 1.0 - draft.areaTop);
-  const double titleWidth = static_cast<double>(draft.yTitle.columns.size()) * draft.yTitle.columnWidth;
+    labelWidth =
+        std::max(labelWidth, Width(cr, TickLabel(tick, exponent), theme::kGraphLabelPixels));
+  draft.yTitle =
+      FitYTitle(cr, graph.axisTitle[1], exponent, draft.band.bottom - 1.0 - draft.areaTop);
+  const double titleWidth =
+      static_cast<double>(draft.yTitle.columns.size()) * draft.yTitle.columnWidth;
   draft.left = kEdge + titleWidth + labelWidth + kLabelGap + kTick;
   return draft;
 }
@@ -108,8 +111,7 @@ double TickY(const GraphLayout& layout, double tick) {
 }
 
 double TickX(const GraphLayout& layout, double tick) {
-  return std::round(layout.plotArea.left + layout.x.Fraction(tick) * layout.plotArea.Width()) +
-         0.5;
+  return std::round(layout.plotArea.left + layout.x.Fraction(tick) * layout.plotArea.Width()) + 0.5;
 }
 
 // Tick numbers from the bottom up, right-aligned beside their ticks; the lowest is lifted clear of

@@ -55,16 +55,23 @@ std::string DisplayName(const Size& size) {
 std::string Scenario(const FlightCase& flight) {
   json events = json::array();
   for (const Size& size : kSizes) {
-    events.push_back({{"t", 0}, {"event", "open"}, {"display", DisplayName(size)},
-                      {"width", size.width}, {"height", size.height}});
+    events.push_back({{"t", 0},
+                      {"event", "open"},
+                      {"display", DisplayName(size)},
+                      {"width", size.width},
+                      {"height", size.height}});
   }
   const std::string first = DisplayName(kSizes[0]);
-  if (flight.clearFirst) events.push_back({{"t", 1000}, {"event", "button"}, {"display", first}, {"button", 4}});
+  if (flight.clearFirst)
+    events.push_back({{"t", 1000}, {"event", "button"}, {"display", first}, {"button", 4}});
   for (int axes = 0; axes < 2; ++axes) {
     for (int mode = 0; mode < 4; ++mode) {
       for (const Size& size : kSizes) {
-        events.push_back({{"t", 1000}, {"event", "paint"}, {"display", DisplayName(size)},
-                          {"picture", "mode" + std::to_string(mode) + "-axes" + std::to_string(axes)}});
+        events.push_back(
+            {{"t", 1000},
+             {"event", "paint"},
+             {"display", DisplayName(size)},
+             {"picture", "mode" + std::to_string(mode) + "-axes" + std::to_string(axes)}});
       }
       events.push_back({{"t", 1000}, {"event", "button"}, {"display", first}, {"button", 1}});
     }
@@ -131,7 +138,8 @@ TEST_P(GraphTexts, KeepClearOfEachOtherAndStayOnTheDisplayInEveryModeAndSize) {
     ASSERT_FALSE(frame.graphs.empty());
     const std::vector<render::GraphLayout> layouts = render::LayOutGraphs(cr.get(), frame);
     ASSERT_EQ(layouts.size(), frame.graphs.size());
-    std::vector<render::PlacedText> texts = {render::LayOutTitle(cr.get(), *frame.title, frame.width)};
+    std::vector<render::PlacedText> texts = {
+        render::LayOutTitle(cr.get(), *frame.title, frame.width)};
     for (const render::GraphLayout& layout : layouts) {
       EXPECT_DOUBLE_EQ(layout.plotArea.left, layouts[0].plotArea.left) << "stacked plots line up";
       EXPECT_DOUBLE_EQ(layout.plotArea.right, layouts[0].plotArea.right) << "stacked plots line up";
@@ -157,7 +165,8 @@ TEST_P(GraphTexts, KeepClearOfEachOtherAndStayOnTheDisplayInEveryModeAndSize) {
           << Describe(texts[i]) << " leaves the display";
       for (std::size_t j = i + 1; j < texts.size(); ++j) {
         render::Rect shrunk = texts[j].box;
-        shrunk.left += kSlack, shrunk.top += kSlack, shrunk.right -= kSlack, shrunk.bottom -= kSlack;
+        shrunk.left += kSlack, shrunk.top += kSlack, shrunk.right -= kSlack,
+            shrunk.bottom -= kSlack;
         EXPECT_FALSE(render::Overlap(box, shrunk))
             << Describe(texts[i]) << " overlaps " << Describe(texts[j]);
       }

@@ -104,7 +104,8 @@ TEST(PictureScale, TextIsSetAtTheLargerSizeNotEnlarged) {
         const int first = GreenAt(picture, x, y);
         bool mixed = false;
         for (int dy = 0; dy < scale && !mixed; ++dy) {
-          for (int dx = 0; dx < scale && !mixed; ++dx) mixed = GreenAt(picture, x + dx, y + dy) != first;
+          for (int dx = 0; dx < scale && !mixed; ++dx)
+            mixed = GreenAt(picture, x + dx, y + dy) != first;
         }
         mixedBlocks += mixed ? 1 : 0;
       }

@@ -129,6 +129,13 @@ printf '{"duration": 1, "vessels": [{"name": "A", "body": null}], "events": [{"t
 expect_refusal "a picture name too long for a folder" "cannot write the picture: the file name is 272 bytes long" \
   "$sim" "$work/long-name.json" --out "$work/refused" --transcript "$work/refused.jsonl"
 
+# A picture name of exactly 255 bytes is taken; it is checked with the time of the step that
+# paints it (3 s for a paint due at 2.5 s), not the time the event gives.
+display=$(printf 'd%.0s' $(seq 244))
+printf '{"duration": 5, "vessels": [{"name": "A", "body": null}], "events": [{"t": 0, "event": "open", "display": "%s", "width": 8, "height": 8}, {"t": 2.5, "event": "paint", "display": "%s"}]}\n' "$display" "$display" >"$work/longest-name.json"
+"$sim" "$work/longest-name.json" --out "$work/longest" --scale 1 >/dev/null || fail "a 255-byte picture name: exit status $?"
+[ -e "$work/longest/001-$display-t3.png" ] || fail "the 255-byte picture is missing: $(ls "$work/longest")"
+
 # A write that fails on the way names the file and the system's reason, takes back what the run
 # wrote and keeps what was there before.
 if [ -c /dev/full ]; then
@@ -139,7 +146,7 @@ fi
 mkdir "$work/kept"
 echo "the last run" >"$work/kept/transcript.jsonl"
 status=0
-(trap '' XFSZ; ulimit -f 40; exec "$sim" --out "$work/kept/new" --transcript "$work/kept/transcript.jsonl") \
+(trap '' XFSZ; ulimit -f 16; exec "$sim" --out "$work/kept/new" --transcript "$work/kept/transcript.jsonl") \
   >/dev/null 2>"$work/stderr" || status=$?
 [ "$status" -eq 2 ] || fail "a write past the file size limit: exit status $status, not 2"
 grep -qF "$work/kept/new/001-mfd-climb-temperature.png: cannot write the picture: File too large" "$work/stderr" ||

@@ -51,7 +51,8 @@ TEST(WorldLookups, TenThousandVesselsAreEachFoundByNameAndHandle) {
   for (int i = 0; i < 10000; ++i) vessels.push_back(world.AddVessel("V" + std::to_string(i)));
   for (int i = 0; i < 10000; i += 7) {
     EXPECT_EQ(world.FindVessel("V" + std::to_string(i)), vessels[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(world.LiveVessel(vessels[static_cast<std::size_t>(i)])->name, "V" + std::to_string(i));
+    EXPECT_EQ(world.LiveVessel(vessels[static_cast<std::size_t>(i)])->name,
+              "V" + std::to_string(i));
   }
 }
 
