@@ -109,6 +109,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     lastTick_ = now;
     TakeEvents();
     Refresh(now);
+    if (awaited_) pumpNow_ = true;  // the injected input is still on its way
     if (now >= nextFrame_) {
       DrawFrame(now);
       if (!pumpNow_) scriptReady_ = true;
@@ -131,6 +132,7 @@ void LivePilot::Pump(int timeoutMs) {
 }
 
 void LivePilot::Handle(const Input& input) {
+  if (awaited_ == input.kind) awaited_.reset();
   switch (input.kind) {
     case Input::Kind::Quit:
       quit_ = true;
@@ -458,6 +460,7 @@ void LivePilot::RunScript() {
   ++scriptNext_;
   scriptReady_ = false;
   pumpNow_ = true;
+  awaited_ = input.kind;
 }
 
 void LivePilot::Snapshot(const ScriptStep& step) {

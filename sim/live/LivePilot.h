@@ -126,6 +126,7 @@ class LivePilot final : public app::Pilot {
   std::size_t scriptNext_ = 0;
   bool scriptReady_ = true;  // the last injected step has been handled and a frame drawn since
   bool pumpNow_ = false;     // input was injected: read it before anything else
+  std::optional<Input::Kind> awaited_;  // the kind of the injected input, until it is handled
 
   FrameTimes times_;
   double drawingSinceFrame_ = 0.0;    // ms spent redrawing panels since the last frame

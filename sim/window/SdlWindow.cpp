@@ -46,8 +46,9 @@ class SdlWindow final : public Window {
       const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
       SDL_Event event;
       if (!SDL_WaitEventTimeout(&event, left)) return false;
+      // Events of no interest (a key let go, the pointer moving) are passed over, however many
+      // stand before the next one that counts: with no time left, until the queue is empty.
       if (Translate(event, input)) return true;
-      if (left == 0) return false;
     }
   }
 
