@@ -33,10 +33,11 @@ function(corvane_collect_executables dir out)
 endfunction()
 
 # Called once tests/ is defined. The stress test is left out: it runs natively in this tier,
-# where it measures the resident set of an uninstrumented build.
+# where it measures the resident set of an uninstrumented build. So is the live window tier's
+# comparison helper, which is no test of its own: that tier runs it on the pictures it made.
 function(corvane_add_memcheck_tests)
   corvane_collect_executables(${PROJECT_SOURCE_DIR}/tests executables)
-  list(REMOVE_ITEM executables stress_tests)
+  list(REMOVE_ITEM executables stress_tests live_glass_compare)
   foreach(executable IN LISTS executables)
     add_test(NAME memcheck.${executable} COMMAND ${CORVANE_MEMCHECK_COMMAND} $<TARGET_FILE:${executable}>)
     set_tests_properties(memcheck.${executable} PROPERTIES LABELS memcheck TIMEOUT 900)

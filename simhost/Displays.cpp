@@ -163,6 +163,10 @@ int Displays::ButtonMenu(int id, const MFDBUTTONMENU** menu) {
 void Displays::Clear() {
   CloseAll();
   modes_.clear();
+  // Numbered from 1 again, so that a flight numbers its displays the same way however many
+  // flights this process flew before it.
+  nextModeId_ = 1;
+  nextDisplayId_ = 1;
 }
 
 }  // namespace simhost

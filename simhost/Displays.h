@@ -135,7 +135,7 @@ class Displays {
 
   // The module that registered the modes is gone: none of them can be opened any more.
   void ForgetModes() { modes_.clear(); }
-  void Clear();  // forgets modes and closes every display
+  void Clear();  // forgets modes, closes every display and numbers both from 1 again
 
  private:
   std::vector<RegisteredMode> modes_;

@@ -1,5 +1,6 @@
 #include "Flyer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -125,7 +126,7 @@ std::optional<std::string> OpenBoxTitle(const Host& host) {
 
 // One flight: the world moved by the flight model, the open displays by their scenario names,
 // and the outputs.
-class FlightRun {
+class FlightRun : public Cockpit {
  public:
   FlightRun(const scenario::Scenario& scenario, const FlightOptions& options, Host& host,
             transcript::Writer& transcript)
@@ -140,7 +141,32 @@ class FlightRun {
     host_.Timestep(t, step);
   }
 
-  void Carry(const Event& event, double t) {
+  void Carry(const Event& event, double t) override {
+    CarryEvent(event, t);
+    if (options_.pilot != nullptr) options_.pilot->Carried(event, t);
+  }
+
+  std::vector<std::pair<std::string, int>> OpenDisplays() const override {
+    std::vector<std::pair<std::string, int>> open(displays_.begin(), displays_.end());
+    std::sort(open.begin(), open.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    return open;
+  }
+
+  // Gives every picture its name, once the whole flight has gone well.
+  std::vector<std::filesystem::path> CommitPictures() {
+    std::vector<std::filesystem::path> paths;
+    for (OutputFile& picture : pictures_) {
+      std::string reason;
+      if (!picture.Commit(reason))
+        throw FlightError(picture.Path().string() + ": cannot write the picture: " + reason);
+      paths.push_back(picture.Path());
+    }
+    return paths;
+  }
+
+ private:
+  void CarryEvent(const Event& event, double t) {
     switch (event.kind) {
       case EventKind::Focus:
         host_.world.SetFocus(flight_.Find(event.vessel));
@@ -182,19 +208,6 @@ class FlightRun {
     }
   }
 
-  // Gives every picture its name, once the whole flight has gone well.
-  std::vector<std::filesystem::path> CommitPictures() {
-    std::vector<std::filesystem::path> paths;
-    for (OutputFile& picture : pictures_) {
-      std::string reason;
-      if (!picture.Commit(reason))
-        throw FlightError(picture.Path().string() + ": cannot write the picture: " + reason);
-      paths.push_back(picture.Path());
-    }
-    return paths;
-  }
-
- private:
   void Log(double t, const Event& event, json arguments, json result) {
     transcript_.Write(transcript::EventObject(t, scenario::EventName(event.kind),
                                               std::move(arguments), std::move(result)));
@@ -340,6 +353,13 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
     }
     if (!file.Reason().empty()) throw failedWrite();
     if (options.progress) options.progress(t);
+    if (options.pilot != nullptr) {
+      const std::optional<double> upcoming =
+          n < grid ? std::optional<double>(n + 1 < grid ? static_cast<double>(n + 1) * scenario.step
+                                                        : scenario.duration)
+                   : std::nullopt;
+      if (!options.pilot->AfterStep(run, t, upcoming)) break;
+    }
   }
   host.UnloadModule();
   stream.flush();

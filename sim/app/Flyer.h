@@ -6,14 +6,41 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../render/PictureScale.h"
 #include "../scenario/Scenario.h"
 
 namespace simhost::app {
+
+// What someone at the controls can do during a flight: carry an event now, just as the scenario's
+// own events are carried (logged in the transcript with the module's answer).
+class Cockpit {
+ public:
+  virtual void Carry(const scenario::Event& event, double t) = 0;
+  // The open displays by their scenario names and host ids, in the order they were opened.
+  virtual std::vector<std::pair<std::string, int>> OpenDisplays() const = 0;
+
+ protected:
+  ~Cockpit() = default;
+};
+
+// Someone at the controls while the flight goes on (corvane-sim --live): given the cockpit after
+// each step and the events due by then, it may take its time there (to fly in real time) and act
+// on the displays.
+class Pilot {
+ public:
+  virtual ~Pilot() = default;
+  // `next` is the next step's time, or none after the last step: the flight then holds for as
+  // long as this call lasts. False ends the flight after this step.
+  virtual bool AfterStep(Cockpit& cockpit, double t, std::optional<double> next) = 0;
+  // Every event carried, the scenario's and the pilot's, in order, right after it was carried.
+  virtual void Carried(const scenario::Event& event, double t) = 0;
+};
 
 struct FlightOptions {
   std::string modulePath;
@@ -23,6 +50,7 @@ struct FlightOptions {
   int scale = render::kDefaultScale;
   // Called after every time step with its simulation time.
   std::function<void(double t)> progress;
+  Pilot* pilot = nullptr;  // none: the flight runs as fast as it can
 };
 
 struct FlightLog {

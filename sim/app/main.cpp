@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../live/LiveFlight.h"
 #include "../render/Text.h"
 #include "../scenario/ScenarioParser.h"
 #include "Flyer.h"
@@ -53,7 +54,8 @@ int FlyFromCommandLine(int argc, char** argv) {
       "named pipe is refused before reading), or an output that could not be written (the line "
       "gives the system's reason); nothing is left written\n"
       "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
-      "transcript in docs/transcript.md.");
+      "transcript in docs/transcript.md.\n" +
+      std::string(simhost::live::kLiveKeysHelp));
   std::string scenarioPath;
   std::string outDir;
   std::string transcriptPath;
@@ -77,6 +79,30 @@ int FlyFromCommandLine(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(simhost::render::kSmallestScale, simhost::render::kLargestScale))
       ->capture_default_str();
+  // --live: the flight in a window, in real time.
+  bool live = false;
+  simhost::live::LiveCommand liveCommand;
+  CLI::Option* liveFlag = cli.add_flag(
+      "--live", live,
+      "Fly in a window in real time and work the display by hand: click its buttons, press its "
+      "keys, type into the target box");
+  cli.add_option("--refresh", liveCommand.refresh,
+                 "--live: seconds of real time between a display's paints, as the host's refresh")
+      ->type_name("SECONDS")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str()
+      ->needs(liveFlag);
+  cli.add_option("--record", liveCommand.recordPath,
+                 "--live: write the session (the scenario's events and every press, key and "
+                 "answer) as a scenario that flies it again")
+      ->type_name("FILE.jsonl")
+      ->check([](const std::string& path) {
+        return path.ends_with(".jsonl") ? std::string()
+                                        : std::string("a session is written as JSON Lines: "
+                                                      "the file name must end in .jsonl");
+      })
+      ->needs(liveFlag);
+  cli.add_option("--live-script", liveCommand.scriptPath)->group("")->needs(liveFlag);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -99,7 +125,10 @@ int FlyFromCommandLine(int argc, char** argv) {
         transcriptPath.empty() ? options.pictureDir / "transcript.jsonl" : fs::path(transcriptPath);
     simhost::app::Progress progress(scenario.duration);
     options.progress = [&progress](double t) { progress.Update(t); };
-    const simhost::app::FlightLog log = simhost::app::Fly(scenario, options);
+    simhost::live::FrameTimes frameTimes;
+    const simhost::app::FlightLog log =
+        live ? simhost::live::FlyLive(scenario, options, liveCommand, frameTimes)
+             : simhost::app::Fly(scenario, options);
     progress.Finish();
 
     std::printf("Flew %s: %zu picture%s in %s\n",
@@ -109,11 +138,26 @@ int FlyFromCommandLine(int argc, char** argv) {
     for (const fs::path& picture : log.pictures)
       std::printf("  %s\n", fs::absolute(picture).string().c_str());
     std::printf("Transcript: %s\n", fs::absolute(log.transcript).string().c_str());
+    if (live) {
+      if (!liveCommand.recordPath.empty())
+        std::printf("Session: %s\n", fs::absolute(liveCommand.recordPath).string().c_str());
+      std::printf("Frame times (the window drawn by SDL's %s renderer):\n  module paint  %s\n"
+                  "  drawing       %s\n  presenting    %s\n",
+                  frameTimes.renderer.c_str(), simhost::live::Summary(frameTimes.paint).c_str(),
+                  simhost::live::Summary(frameTimes.draw).c_str(),
+                  simhost::live::Summary(frameTimes.present).c_str());
+    }
     return kFlown;
   } catch (const ScenarioError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
     return kUserMistake;
   } catch (const FlightError& error) {
+    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
+    return kUserMistake;
+  } catch (const simhost::live::LiveError& error) {
+    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
+    return kUserMistake;
+  } catch (const simhost::live::ScriptError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
     return kUserMistake;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -51,12 +52,18 @@ struct WorldState {
 
 class Parser {
  public:
-  explicit Parser(const std::string& source) : read_(source) { scenario_.source = source; }
+  // `eventPaths` names the place of event i in messages: "/events/i" in a scenario document,
+  // "line n" in the JSON Lines form.
+  Parser(const std::string& source, std::function<std::string(std::size_t)> eventPaths)
+      : read_(source), eventPaths_(std::move(eventPaths)) {
+    scenario_.source = source;
+  }
 
   Scenario Parse(const json& root) {
     read_.Object(root, "",
                  {"description", "step", "duration", "bodies", "vessels", "focus", "events"});
-    if (read_.Has(root, "description")) read_.String(root, "", "description");
+    if (read_.Has(root, "description"))
+      scenario_.description = read_.String(root, "", "description");
     if (read_.Has(root, "step")) {
       scenario_.step = read_.Number(root, "", "step");
       if (!(scenario_.step > 0.0) || !std::isfinite(scenario_.step)) {
@@ -161,7 +168,7 @@ class Parser {
   void ParseEvents(const json& events) {
     double previous = 0.0;
     for (std::size_t i = 0; i < events.size(); ++i) {
-      const std::string path = Child("/events", i);
+      const std::string path = eventPaths_(i);
       if (!events[i].is_object())
         read_.Fail(path, std::string("expected an object, found ") + Reader::Kind(events[i]));
       Event event;
@@ -310,6 +317,7 @@ class Parser {
   }
 
   Reader read_;
+  std::function<std::string(std::size_t)> eventPaths_;
   Scenario scenario_;
   std::set<std::string, std::less<>> names_;
   std::set<std::string, std::less<>> bodyNames_;
@@ -357,7 +365,49 @@ Scenario ParseScenario(const std::string& text, const std::string& source) {
   if (const std::optional<DuplicateKey> twice = FindDuplicateKey(text)) {
     Reader(source).Fail(twice->path, "the key \"" + twice->key + "\" is given twice");
   }
-  return Parser(source).Parse(root);
+  return Parser(source, [](std::size_t i) { return Child("/events", i); }).Parse(root);
+}
+
+Scenario ParseScenarioLines(const std::string& text, const std::string& source) {
+  json root;
+  std::vector<std::size_t> eventLines;  // the line number of each event
+  std::size_t begin = 0;
+  for (std::size_t number = 1; begin < text.size(); ++number) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(begin, end - begin);
+    begin = end + 1;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    json value;
+    try {
+      value = json::parse(line);
+    } catch (const json::parse_error& error) {
+      throw ScenarioError(source + ": line " + std::to_string(number) + ", column " +
+                          std::to_string(error.byte) + ": not valid JSON: " + SyntaxProblem(error));
+    }
+    const std::string at = "line " + std::to_string(number);
+    if (const std::optional<DuplicateKey> twice = FindDuplicateKey(line)) {
+      Reader(source).Fail(root.is_null() ? twice->path : at + twice->path,
+                          "the key \"" + twice->key + "\" is given twice");
+    }
+    if (root.is_null()) {
+      if (!value.is_object())
+        throw ScenarioError(source + ": line " + std::to_string(number) +
+                            ": expected the scenario's object, found " + value.type_name());
+      if (value.contains("events"))
+        throw ScenarioError(source + ": line " + std::to_string(number) +
+                            ": the events follow on lines of their own, one event a line");
+      root = std::move(value);
+      root["events"] = json::array();
+    } else {
+      root["events"].push_back(std::move(value));
+      eventLines.push_back(number);
+    }
+  }
+  if (root.is_null()) throw ScenarioError(source + ": empty: expected the scenario's object");
+  return Parser(source, [&eventLines](std::size_t i) {
+           return "line " + std::to_string(eventLines[i]);
+         }).Parse(root);
 }
 
 namespace {
@@ -408,6 +458,7 @@ Scenario LoadScenarioFile(const std::string& path) {
     have += static_cast<std::size_t>(got);
   }
   text.resize(have);
+  if (path.ends_with(".jsonl")) return ParseScenarioLines(text, path);
   return ParseScenario(text, path);
 }
 

@@ -12,11 +12,15 @@ namespace simhost::scenario {
 
 // `source` names the text in messages (a file name). Throws ScenarioError.
 Scenario ParseScenario(const std::string& text, const std::string& source);
+// The JSON Lines form (recorded sessions): the first line is the scenario's object without
+// "events", each later line one event.
+Scenario ParseScenarioLines(const std::string& text, const std::string& source);
 // The largest scenario file read: far beyond any flight a person writes (the default is 2 KB), and
 // small enough to read whole.
 constexpr long long kLargestScenarioBytes = 64LL * 1024 * 1024;
 // Reads a regular file of at most kLargestScenarioBytes; a folder, a device, a named pipe or a
-// larger file is refused before anything is read.
+// larger file is refused before anything is read. A file whose name ends in .jsonl is read in
+// the JSON Lines form.
 Scenario LoadScenarioFile(const std::string& path);
 
 // The scenario flown when none is given: a climb from Earth's surface above the atmosphere and

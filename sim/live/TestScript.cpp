@@ -1,0 +1,68 @@
+#include "TestScript.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "KeyCodes.h"
+
+namespace simhost::live {
+
+namespace {
+
+using nlohmann::json;
+
+ScriptStep ParseStep(const json& object, const std::string& where) {
+  auto fail = [&](const std::string& what) -> ScriptError {
+    return ScriptError(where + ": " + what);
+  };
+  if (!object.is_object()) throw fail("expected an object");
+  ScriptStep step;
+  step.where = where;
+  if (object.contains("until") && object["until"].is_number()) {
+    step.kind = ScriptStep::Kind::Until;
+    step.until = object["until"].get<double>();
+  } else if (object.contains("key") && object["key"].is_string()) {
+    step.kind = ScriptStep::Kind::Key;
+    const std::string name = object["key"].get<std::string>();
+    const auto usage = UsageByName(name);
+    if (!usage) throw fail("no key is named \"" + name + "\"");
+    step.usage = *usage;
+    step.ctrl = object.value("ctrl", false);
+  } else if (object.contains("click") && object["click"].is_string() && object.contains("button") &&
+             object["button"].is_number_integer()) {
+    step.kind = ScriptStep::Kind::Click;
+    step.display = object["click"].get<std::string>();
+    step.button = object["button"].get<int>();
+  } else if (object.contains("type") && object["type"].is_string()) {
+    step.kind = ScriptStep::Kind::Type;
+    step.text = object["type"].get<std::string>();
+  } else if (object.contains("snapshot") && object["snapshot"].is_string()) {
+    step.kind = ScriptStep::Kind::Snapshot;
+    step.text = object["snapshot"].get<std::string>();
+  } else {
+    throw fail(
+        "expected one of \"until\" (a time), \"key\" (a name), \"click\" (a display) with "
+        "\"button\", \"type\" (a text) or \"snapshot\" (a file)");
+  }
+  return step;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> LoadTestScript(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw ScriptError(path + ": cannot open the test script");
+  json steps;
+  try {
+    steps = json::parse(file);
+  } catch (const json::parse_error& error) {
+    throw ScriptError(path + ": not valid JSON: " + error.what());
+  }
+  if (!steps.is_array()) throw ScriptError(path + ": expected a list of steps");
+  std::vector<ScriptStep> script;
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    script.push_back(ParseStep(steps[i], path + ": step " + std::to_string(i)));
+  return script;
+}
+
+}  // namespace simhost::live

@@ -1,0 +1,27 @@
+#include "TextEntry.h"
+
+namespace simhost::live {
+
+namespace {
+
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+void TextEntry::Erase() {
+  if (text_.empty()) return;
+  std::size_t end = text_.size() - 1;
+  while (end > 0 && Continuation(text_[end])) --end;
+  text_.erase(end);
+}
+
+std::string TextEntry::Visible(std::size_t characters) const {
+  std::size_t start = text_.size();
+  for (std::size_t seen = 0; start > 0 && seen < characters; ++seen) {
+    --start;
+    while (start > 0 && Continuation(text_[start])) --start;
+  }
+  return text_.substr(start);
+}
+
+}  // namespace simhost::live
