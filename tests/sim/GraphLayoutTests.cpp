@@ -47,7 +47,9 @@ const FlightCase kFlights[] = {
 };
 
 std::string DisplayName(const Size& size) {
-  return "d" + std::to_string(size.width) + "x" + std::to_string(size.height);
+  std::string name = "d";  // appended: GCC 12 wrongly warns of "d" + std::to_string(...)
+  name += std::to_string(size.width) + "x" + std::to_string(size.height);
+  return name;
 }
 
 // One display of each size, all painted in the four plot modes with the axes one way and then

@@ -45,14 +45,21 @@ TEST(WorldLookups, ByHandleKnowOnlyTheWorldsOwnRecords) {
   EXPECT_EQ(world.FindObject("A"), nullptr);
 }
 
+// "V" and the number: appended rather than "V" + std::to_string(i), which GCC 12 wrongly warns of.
+std::string VesselName(int i) {
+  std::string name = "V";
+  name += std::to_string(i);
+  return name;
+}
+
 TEST(WorldLookups, TenThousandVesselsAreEachFoundByNameAndHandle) {
   World world;
   std::vector<OBJHANDLE> vessels;
-  for (int i = 0; i < 10000; ++i) vessels.push_back(world.AddVessel("V" + std::to_string(i)));
+  for (int i = 0; i < 10000; ++i) vessels.push_back(world.AddVessel(VesselName(i)));
   for (int i = 0; i < 10000; i += 7) {
-    EXPECT_EQ(world.FindVessel("V" + std::to_string(i)), vessels[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(world.FindVessel(VesselName(i)), vessels[static_cast<std::size_t>(i)]);
     EXPECT_EQ(world.LiveVessel(vessels[static_cast<std::size_t>(i)])->name,
-              "V" + std::to_string(i));
+              VesselName(i));
   }
 }
 
