@@ -52,7 +52,8 @@ bool ParseScientific(const char* text, bool& negative, char (&digits)[kSignifica
 
 // Whether |value| is exactly odd/2 · 10^power, a point halfway between two decimals of that
 // scale. |value| is an odd integer times a power of two, so both sides are compared that way.
-bool IsExactlyHalfway(double value, uint64_t odd, int power) {
+// (Divisions stay in 32 bits: the 32-bit Windows build has no runtime for 64-bit ones.)
+bool IsExactlyHalfway(double value, uint32_t odd, int power) {
   uint64_t bits = 0;
   memcpy(&bits, &value, sizeof bits);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -70,9 +71,13 @@ bool IsExactlyHalfway(double value, uint64_t odd, int power) {
     if (target > (uint64_t{1} << 53)) return false;  // more than a double's 53 bits
     target *= 5;
   }
-  for (int i = 0; i > power; --i) {
-    if (target % 5 != 0) return false;  // not a binary fraction: no double is exactly there
-    target /= 5;
+  if (power < 0) {
+    uint32_t reduced = odd;
+    for (int i = 0; i > power; --i) {
+      if (reduced % 5 != 0) return false;  // not a binary fraction: no double is exactly there
+      reduced /= 5;
+    }
+    target = reduced;
   }
   return mantissa == target && twos == power - 1;
 }
@@ -80,20 +85,20 @@ bool IsExactlyHalfway(double value, uint64_t odd, int power) {
 // Makes `digits` and `exponent` the even neighbour when the value is exactly halfway between the
 // four-digit decimals around what the runtime gave; leaves them as they are otherwise.
 void RoundExactTieToEven(double value, char (&digits)[kSignificantDigits], int& exponent) {
-  int given = 0;
-  for (char d : digits) given = 10 * given + (d - '0');
+  uint32_t given = 0;
+  for (char d : digits) given = 10 * given + static_cast<uint32_t>(d - '0');
   struct Halfway {
-    uint64_t odd;  // twice the halfway point, in units of 10^power
+    uint32_t odd;  // twice the halfway point, in units of 10^power
     int power;
   };
   // Below the given digits (or, after a carry to 1000, below 10^exponent), and above them.
   const Halfway candidates[] = {
-      given == 1000 ? Halfway{19999, exponent - 4} : Halfway{uint64_t(2 * given - 1), exponent - 3},
-      {uint64_t(2 * given + 1), exponent - 3},
+      given == 1000 ? Halfway{19999, exponent - 4} : Halfway{2 * given - 1, exponent - 3},
+      {2 * given + 1, exponent - 3},
   };
   for (const Halfway& h : candidates) {
     if (!IsExactlyHalfway(value < 0 ? -value : value, h.odd, h.power)) continue;
-    uint64_t even = (h.odd - 1) / 2;
+    uint32_t even = (h.odd - 1) / 2;
     if (even % 2 != 0) ++even;
     int power = h.power;
     if (even == 10000) {
