@@ -255,8 +255,9 @@ void LivePilot::SyncDisplays() {
   for (const auto& [name, id] : cockpit_->OpenDisplays()) {
     const HostDisplay* display = host.displays.Find(id);
     if (display == nullptr) continue;
-    auto old =
-        std::find_if(panels_.begin(), panels_.end(), [&](const Panel& p) { return p.id == id; });
+    const int openId = id;  // a copy: clang 14 cannot capture a structured binding
+    auto old = std::find_if(panels_.begin(), panels_.end(),
+                            [&](const Panel& p) { return p.id == openId; });
     if (old != panels_.end()) {
       panels.push_back(std::move(*old));
     } else {
