@@ -228,11 +228,14 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
 
 // A quarantine of freed memory far larger than an input's allocations keeps use after free
 // visible, and small enough that the allocator reuses memory that is already mapped: with the
-// default 256 MB, allocations keep landing on fresh pages. LeakSanitizer is off: its bookkeeping
-// on every allocation costs a third of the time of an input, and the module's own allocations
-// are counted exactly after every event (Invariants.cpp), which finds a leak at the event that
-// makes it.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:detect_leaks=0"; }
+// default 256 MB, allocations keep landing on fresh pages. Allocation stacks are kept 8 frames
+// deep (the module's frames and their callers), not 30: unwinding is a sixth of an input's time.
+// LeakSanitizer is off: its bookkeeping on every allocation is costly, and the module's own
+// allocations are counted exactly after every event (Invariants.cpp), which finds a leak at the
+// event that makes it. ASAN_OPTIONS set on the command line override these for a replay.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16:malloc_context_size=8:detect_leaks=0";
+}
 
 // The module is mapped once, before libFuzzer counts the instrumented binaries of the process, so
 // that its edges are part of the feedback from the first input on.
