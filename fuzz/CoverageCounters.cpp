@@ -35,8 +35,10 @@ CoverageCounters CoverageCounters::Take() {
 }
 
 void CoverageCounters::Restore() const {
-  for (const Object& object : objects_)
-    CopyRaw(object.at, reinterpret_cast<std::uintptr_t>(object.counts.data()), object.counts.size());
+  for (const Object& object : objects_) {
+    const auto counts = reinterpret_cast<std::uintptr_t>(object.counts.data());
+    CopyRaw(object.at, counts, object.counts.size());
+  }
 }
 
 }  // namespace corvane_fuzz
