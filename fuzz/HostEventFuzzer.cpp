@@ -198,11 +198,14 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
       break;
     }
     case kReload:
-      // Unmapping and mapping the binary again costs as much as a thousand other events: an
-      // input asks for it with one byte value in 256 after this event, neither 0 (what a used-up
-      // input reads) nor 255, which libFuzzer's mutations write in runs.
+      // What unloading and loading again do to the module, mostly without the binary leaving the
+      // process (Session::Restart). Unmapping and mapping it for real costs as much as a thousand
+      // other events: an input asks for it with one byte value in 256 after this event, neither
+      // 0 (what a used-up input reads) nor 255, which libFuzzer's mutations write in runs.
       if (in.ConsumeIntegral<std::uint8_t>() == 0x5A) {
         session.Reload();
+      } else {
+        session.Restart();
       }
       break;
     case kExitAgain:

@@ -357,6 +357,11 @@ void Session::Reload() {
   coverage.Restore();
 }
 
+void Session::Restart() {
+  Stop();
+  Load();
+}
+
 void Session::Unload() {
   if (!expected_.loaded) return;
   Begin();

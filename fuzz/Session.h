@@ -49,6 +49,9 @@ class Session {
   // Unloads the binary (its unload notification runs), maps it again and starts it. The
   // coverage counters are as before the reload: see CoverageCounters.h.
   void Reload();
+  // Stops the module as an unload would and starts it again from its load state, the binary
+  // left mapped: what a reload does to the module, as between two inputs.
+  void Restart();
   void CallExitModuleAgain();
   void AskVersion();
   // The nth nothrow allocation from now on fails (and, when persistent, every one after it).
