@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ struct Segments {
   bool found = false;
   std::vector<Span> writable;
   Span relro{0, 0};
+  std::uintptr_t end = 0;  // of the last loaded segment
 };
 
 int VisitObject(dl_phdr_info* info, std::size_t, void* data) {
@@ -34,6 +36,7 @@ int VisitObject(dl_phdr_info* info, std::size_t, void* data) {
     const std::uintptr_t begin = info->dlpi_addr + header.p_vaddr;
     const Span span{begin, begin + header.p_memsz};
     if (header.p_type == PT_LOAD && (header.p_flags & PF_W) != 0) segments.writable.push_back(span);
+    if (header.p_type == PT_LOAD) segments.end = std::max(segments.end, span.end);
     if (header.p_type == PT_GNU_RELRO) segments.relro = span;
   }
   return 1;
@@ -79,6 +82,8 @@ std::optional<ModuleImage> ModuleImage::Capture(void* handle, std::string& error
 
   ModuleImage image;
   image.loadAddress_ = map->l_addr;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  image.mappedSize_ = (segments.end - map->l_addr + page - 1) / page * page;
   image.counters_ = counters->begin;
   image.counterCount_ = counters->end - counters->begin;
   for (const Span& span : spans) {

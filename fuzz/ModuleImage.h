@@ -26,6 +26,8 @@ class ModuleImage {
   void Restore() const;
 
   std::uintptr_t LoadAddress() const { return loadAddress_; }
+  // From the load address to the end of the last segment, in whole pages: what the loader maps.
+  std::size_t MappedSize() const { return mappedSize_; }
   std::size_t Bytes() const;  // captured
 
   // The module's coverage counters, one per edge of its code: where libFuzzer reads them and
@@ -40,6 +42,7 @@ class ModuleImage {
     std::size_t size;
   };
   std::uintptr_t loadAddress_ = 0;
+  std::size_t mappedSize_ = 0;
   std::uintptr_t counters_ = 0;
   std::size_t counterCount_ = 0;
   std::vector<Range> ranges_;

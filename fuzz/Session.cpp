@@ -8,6 +8,7 @@
 #include "CoverageCounters.h"
 #include "FuzzWorld.h"
 #include "Invariants.h"
+#include "MappingPlace.h"
 #include "ModuleImage.h"
 #include "support/Allocations.h"
 
@@ -43,24 +44,37 @@ bool IsCommandKey(std::uint32_t key) {
 // it, written back before every input's InitModule; a reload maps the binary afresh and captures
 // it again.
 std::optional<ModuleImage> freshImage;
-// Where libFuzzer registered the module's coverage counters when the binary was first mapped. It
-// keeps reading them there, so a reload that maps the binary elsewhere cannot go on.
-std::uintptr_t countersRegisteredAt = 0;
+// Where the binary was first mapped, and how much: libFuzzer registered its coverage counters
+// there and keeps reading them there.
+struct Place {
+  std::uintptr_t at = 0;
+  std::size_t size = 0;
+};
+Place firstLoad;
 
 }  // namespace
 
 void Session::MapModule(const std::string& modulePath) {
   simhost::Host& host = simhost::Host::Get();
   std::string error;
-  if (!host.Loader().Load(modulePath, error)) Fail("cannot load the module: %s", error.c_str());
-  freshImage = ModuleImage::Capture(host.Loader().Handle(), error);
-  if (!freshImage) Fail("cannot capture the module's state after loading: %s", error.c_str());
-  if (countersRegisteredAt == 0) countersRegisteredAt = freshImage->Counters();
-  if (freshImage->Counters() != countersRegisteredAt) {
-    Fail("the module was mapped again at %#zx, away from %#zx where its coverage counters were "
-         "registered",
-         freshImage->LoadAddress(), freshImage->LoadAddress() - freshImage->Counters() +
-                                        countersRegisteredAt);
+  // Mapped again, the binary must come back where libFuzzer registered its counters. The loader
+  // lets the kernel choose; MappingPlace makes the old place the kernel's choice, and should a
+  // mapping made meanwhile have taken it, the binary is mapped once more.
+  for (int tries = 0;; ++tries) {
+    MappingPlace place;
+    const bool prepared = firstLoad.size == 0 || place.Prepare(firstLoad.at, firstLoad.size);
+    if (!host.Loader().Load(modulePath, error)) Fail("cannot load the module: %s", error.c_str());
+    place.Release();
+    freshImage = ModuleImage::Capture(host.Loader().Handle(), error);
+    if (!freshImage) Fail("cannot capture the module's state after loading: %s", error.c_str());
+    if (firstLoad.size == 0) firstLoad = {freshImage->LoadAddress(), freshImage->MappedSize()};
+    if (freshImage->LoadAddress() == firstLoad.at) return;
+    if (!prepared || tries == 3) {
+      Fail("the module was mapped again at %#zx, away from %#zx where its coverage counters "
+           "are registered",
+           freshImage->LoadAddress(), firstLoad.at);
+    }
+    host.Loader().Unload();  // nothing started: its unload notification finds nothing to stop
   }
 }
 
