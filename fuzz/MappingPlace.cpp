@@ -15,6 +15,14 @@ void* MapNowhere(void* at, std::size_t size, int flags) {
 
 }  // namespace
 
+bool MappingPlace::Hold(std::uintptr_t at, std::size_t size) {
+  Release();
+  void* held = MapNowhere(reinterpret_cast<void*>(at), size, MAP_FIXED_NOREPLACE);
+  if (held == nullptr) return false;
+  held_ = {held, size};
+  return true;
+}
+
 bool MappingPlace::Prepare(std::uintptr_t at, std::size_t size) {
   Release();
   for (int n = 0; n < kMostPlaceholders; ++n) {
@@ -47,6 +55,8 @@ bool MappingPlace::Prepare(std::uintptr_t at, std::size_t size) {
 void MappingPlace::Release() {
   for (const Placeholder& placeholder : placeholders_) munmap(placeholder.at, placeholder.size);
   placeholders_.clear();
+  if (held_.at != nullptr) munmap(held_.at, held_.size);
+  held_ = {nullptr, 0};
 }
 
 }  // namespace corvane_fuzz

@@ -18,8 +18,11 @@ class MappingPlace {
   MappingPlace& operator=(const MappingPlace&) = delete;
   ~MappingPlace() { Release(); }
 
-  // Reserves what comes before [at, at + size) for a mapping of `size` bytes. False when the
-  // range is not free (then nothing stays reserved).
+  // Holds the free range [at, at + size) itself with a placeholder, so that no mapping made
+  // meanwhile (the allocator's, say) takes it. False when it is not free.
+  bool Hold(std::uintptr_t at, std::size_t size);
+  // Gives up a hold, then reserves what comes before [at, at + size) for a mapping of `size`
+  // bytes. False when the range is not free (then nothing stays reserved).
   bool Prepare(std::uintptr_t at, std::size_t size);
   // Gives the placeholders back.
   void Release();
@@ -30,6 +33,7 @@ class MappingPlace {
     std::size_t size;
   };
   std::vector<Placeholder> placeholders_;
+  Placeholder held_{nullptr, 0};
 };
 
 }  // namespace corvane_fuzz

@@ -51,6 +51,8 @@ struct Place {
   std::size_t size = 0;
 };
 Place firstLoad;
+// Holds the binary's place from its unloading to its mapping again.
+MappingPlace reloadPlace;
 
 }  // namespace
 
@@ -58,13 +60,12 @@ void Session::MapModule(const std::string& modulePath) {
   simhost::Host& host = simhost::Host::Get();
   std::string error;
   // Mapped again, the binary must come back where libFuzzer registered its counters. The loader
-  // lets the kernel choose; MappingPlace makes the old place the kernel's choice, and should a
-  // mapping made meanwhile have taken it, the binary is mapped once more.
+  // lets the kernel choose; the place has been held since the unloading, and MappingPlace makes
+  // it the kernel's choice. Should the binary land elsewhere all the same, it is mapped again.
   for (int tries = 0;; ++tries) {
-    MappingPlace place;
-    const bool prepared = firstLoad.size == 0 || place.Prepare(firstLoad.at, firstLoad.size);
+    const bool prepared = firstLoad.size == 0 || reloadPlace.Prepare(firstLoad.at, firstLoad.size);
     if (!host.Loader().Load(modulePath, error)) Fail("cannot load the module: %s", error.c_str());
-    place.Release();
+    reloadPlace.Release();
     freshImage = ModuleImage::Capture(host.Loader().Handle(), error);
     if (!freshImage) Fail("cannot capture the module's state after loading: %s", error.c_str());
     if (firstLoad.size == 0) firstLoad = {freshImage->LoadAddress(), freshImage->MappedSize()};
@@ -75,6 +76,7 @@ void Session::MapModule(const std::string& modulePath) {
            freshImage->LoadAddress(), firstLoad.at);
     }
     host.Loader().Unload();  // nothing started: its unload notification finds nothing to stop
+    reloadPlace.Hold(firstLoad.at, firstLoad.size);
   }
 }
 
@@ -381,6 +383,7 @@ void Session::Unload() {
   Begin();
   if (!host_.UnloadModule()) Fail("the module binary stayed in the process after unloading");
   freshImage.reset();
+  reloadPlace.Hold(firstLoad.at, firstLoad.size);
   const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
   if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
     Fail("unloading unregistered %zu modes", unregistered);

@@ -1,5 +1,6 @@
 // The fuzzer's MappingPlace: with a higher free gap about, the kernel's next mapping of the size
-// goes to the prepared range, and a range that is not free cannot be prepared.
+// goes to the prepared range; a held range is left alone by other mappings; a range that is not
+// free cannot be prepared.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -48,6 +49,29 @@ TEST(MappingPlace, TheNextMappingOfTheSizeGoesToThePreparedRangeNotToAHigherGap)
   EXPECT_EQ(prepared, lower);
   place.Release();
   munmap(prepared, kSize);
+}
+
+TEST(MappingPlace, AHeldRangeIsTakenByNoOtherMappingUntilPrepared) {
+  if (UnderValgrind()) GTEST_SKIP() << "valgrind places mappings by its own rules";
+  void* freed = MapAnywhere();
+  ASSERT_NE(freed, nullptr);
+  munmap(freed, kSize);
+  const auto at = reinterpret_cast<std::uintptr_t>(freed);
+
+  MappingPlace place;
+  ASSERT_TRUE(place.Hold(at, kSize));
+  void* intruder = mmap(freed, kSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE,
+                        -1, 0);
+  EXPECT_EQ(intruder, MAP_FAILED);
+  void* elsewhere = MapAnywhere();
+  EXPECT_NE(elsewhere, freed);
+
+  ASSERT_TRUE(place.Prepare(at, kSize));
+  void* prepared = MapAnywhere();
+  EXPECT_EQ(prepared, freed);
+  place.Release();
+  munmap(prepared, kSize);
+  munmap(elsewhere, kSize);
 }
 
 TEST(MappingPlace, ARangeInUseCannotBePrepared) {
