@@ -60,9 +60,9 @@ std::optional<ModuleImage> ModuleImage::Capture(void* handle, std::string& error
   const std::optional<FileSection> inFile = CountersSection(map->l_name, error);
   if (!inFile) return std::nullopt;
   const std::optional<Span> counters =
-      inFile->size == 0 ? Span{0, 0}
-                        : Span{map->l_addr + inFile->address,
-                               map->l_addr + inFile->address + inFile->size};
+      inFile->size == 0
+          ? Span{0, 0}
+          : Span{map->l_addr + inFile->address, map->l_addr + inFile->address + inFile->size};
 
   // Every writable byte outside RELRO and the counters, as a list of spans.
   std::vector<Span> spans;

@@ -39,7 +39,6 @@ bool IsCommandKey(std::uint32_t key) {
   return false;
 }
 
-
 // The module binary stays mapped from one input to the next. This is its memory as its load left
 // it, written back before every input's InitModule; a reload maps the binary afresh and captures
 // it again.
@@ -71,9 +70,10 @@ void Session::MapModule(const std::string& modulePath) {
     if (firstLoad.size == 0) firstLoad = {freshImage->LoadAddress(), freshImage->MappedSize()};
     if (freshImage->LoadAddress() == firstLoad.at) return;
     if (!prepared || tries == 3) {
-      Fail("the module was mapped again at %#zx, away from %#zx where its coverage counters "
-           "are registered",
-           freshImage->LoadAddress(), firstLoad.at);
+      Fail(
+          "the module was mapped again at %#zx, away from %#zx where its coverage counters "
+          "are registered",
+          freshImage->LoadAddress(), firstLoad.at);
     }
     host.Loader().Unload();  // nothing started: its unload notification finds nothing to stop
     reloadPlace.Hold(firstLoad.at, firstLoad.size);

@@ -77,8 +77,8 @@ class Session {
   // when a sample is due and not `journalDue`. Returns whether a due step still remains to be
   // journalled.
   bool Step(double simulationTime, bool journalDue);
-  void Begin();      // before an event: an empty journal
-  void End();        // after an event: the invariant checks
+  void Begin();  // before an event: an empty journal
+  void End();    // after an event: the invariant checks
   std::optional<int> DisplayAt(std::size_t index) const;
   OBJHANDLE LiveVessel(std::size_t index) const;
   OBJHANDLE ExpectedTarget() const;

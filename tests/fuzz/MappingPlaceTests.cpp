@@ -19,7 +19,8 @@ const std::size_t kSize = 16 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 // under it.
 bool UnderValgrind() {
   const char* preload = std::getenv("LD_PRELOAD");
-  return preload != nullptr && std::string_view(preload).find("vgpreload") != std::string_view::npos;
+  return preload != nullptr &&
+         std::string_view(preload).find("vgpreload") != std::string_view::npos;
 }
 
 void* MapAnywhere() {
@@ -60,8 +61,8 @@ TEST(MappingPlace, AHeldRangeIsTakenByNoOtherMappingUntilPrepared) {
 
   MappingPlace place;
   ASSERT_TRUE(place.Hold(at, kSize));
-  void* intruder = mmap(freed, kSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE,
-                        -1, 0);
+  void* intruder =
+      mmap(freed, kSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
   EXPECT_EQ(intruder, MAP_FAILED);
   void* elsewhere = MapAnywhere();
   EXPECT_NE(elsewhere, freed);
