@@ -146,7 +146,7 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
       // A run of regular steps: enough of them fill and wrap the ring.
       const int steps = in.ConsumeIntegral<std::uint8_t>();
       const double step = 0.5 * in.ConsumeIntegralInRange(1, 20);
-      for (int n = 0; n < steps; ++n) session.Timestep(clock += step);
+      session.Steps(steps, step, clock);
       break;
     }
     case kKey:
@@ -198,8 +198,15 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
       break;
     }
     case kReload:
-      session.Unload();
-      session.Load();
+      // What unloading and loading again do to the module, mostly without the binary leaving the
+      // process (Session::Restart). Unmapping and mapping it for real costs as much as a thousand
+      // other events: an input asks for it with one byte value in 256 after this event, neither
+      // 0 (what a used-up input reads) nor 255, which libFuzzer's mutations write in runs.
+      if (in.ConsumeIntegral<std::uint8_t>() == 0x5A) {
+        session.Reload();
+      } else {
+        session.Restart();
+      }
       break;
     case kExitAgain:
       session.CallExitModuleAgain();
@@ -221,6 +228,24 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
 }
 
 }  // namespace
+
+// A quarantine of freed memory far larger than an input's allocations keeps use after free
+// visible, and small enough that the allocator reuses memory that is already mapped: with the
+// default 256 MB, allocations keep landing on fresh pages. Allocation stacks are kept 8 frames
+// deep (the module's frames and their callers), not 30: unwinding is a sixth of an input's time.
+// LeakSanitizer is off: its bookkeeping on every allocation is costly, and the module's own
+// allocations are counted exactly after every event (Invariants.cpp), which finds a leak at the
+// event that makes it. ASAN_OPTIONS set on the command line override these for a replay.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16:malloc_context_size=8:detect_leaks=0";
+}
+
+// The module is mapped once, before libFuzzer counts the instrumented binaries of the process, so
+// that its edges are part of the feedback from the first input on.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Session::MapModule(ModulePath());
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);

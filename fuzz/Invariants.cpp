@@ -33,6 +33,11 @@ bool SameFloat(float a, float b) {
 
 void CheckBuffers(const Expected& expected, const Observed& observed) {
   for (int q = 0; q < kQuantities; ++q) {
+    // Bit for bit equal, as nearly always: one pass over the buffer.
+    if (std::memcmp(observed.buffers[q], expected.buffers[q].data(), sizeof expected.buffers[q]) ==
+        0) {
+      continue;
+    }
     for (int i = 0; i < kRingSize; ++i) {
       const float seen = observed.buffers[q][i];
       const float want = expected.buffers[q][i];
@@ -66,7 +71,32 @@ void CheckJournalledNames(const simhost::Journal& journal) {
   }
 }
 
+void CheckRingStart(const Expected& expected, const Observed& observed) {
+  if (observed.ringStart != nullptr) {
+    const int index = *observed.ringStart;
+    if (index < 0 || index >= kRingSize) Fail("sampleIndex %d outside 0-199", index);
+    if (index != expected.sampleIndex)
+      Fail("sampleIndex %d, expected %d", index, expected.sampleIndex);
+  }
+}
+
 }  // namespace
+
+void CheckAfterStep(const simhost::Host& host, const Expected& expected, const Observed& observed,
+                    int written) {
+  if (!expected.loaded) return;
+  CheckRingStart(expected, observed);
+  if (written >= 0 && expected.holdsBuffers && observed.buffers[0] != nullptr) {
+    for (int q = 0; q < kQuantities; ++q) {
+      if (!SameFloat(observed.buffers[q][written], expected.buffers[q][written])) {
+        Fail("buffer %d entry %d holds %.9g, not the sample %.9g", q, written,
+             static_cast<double>(observed.buffers[q][written]),
+             static_cast<double>(expected.buffers[q][written]));
+      }
+    }
+  }
+  CheckJournalledNames(host.journal);
+}
 
 void CheckAfterEvent(simhost::Host& host, const Expected& expected, const Observed& observed) {
   const std::size_t displays = host.displays.OpenIds().size();
@@ -75,12 +105,7 @@ void CheckAfterEvent(simhost::Host& host, const Expected& expected, const Observ
       Fail("%d module allocations outlive the module", allocations::LiveNothrow());
     return;
   }
-  if (observed.ringStart != nullptr) {
-    const int index = *observed.ringStart;
-    if (index < 0 || index >= kRingSize) Fail("sampleIndex %d outside 0-199", index);
-    if (index != expected.sampleIndex)
-      Fail("sampleIndex %d, expected %d", index, expected.sampleIndex);
-  }
+  CheckRingStart(expected, observed);
   if (expected.holdsBuffers && observed.buffers[0] != nullptr) CheckBuffers(expected, observed);
 
   const int live = allocations::LiveNothrow() - static_cast<int>(displays);

@@ -16,6 +16,11 @@ namespace corvane_fuzz {
 // every name the module handed the host inside its field.
 void CheckAfterEvent(simhost::Host& host, const Expected& expected, const Observed& observed);
 
+// Holds after each time step of a run (CheckAfterEvent follows the run): the ring start as
+// expected, the entry `written` (unless -1) holding the sample, and the names in the journal.
+void CheckAfterStep(const simhost::Host& host, const Expected& expected, const Observed& observed,
+                    int written);
+
 // A display has just opened: its six graphs point at the same buffers and ring start as every
 // earlier display of this load, with the axis titles of the graph table. Fills `observed` on the
 // first display of a load.

@@ -1,9 +1,15 @@
 #include "Session.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "CoverageCounters.h"
 #include "FuzzWorld.h"
 #include "Invariants.h"
+#include "MappingPlace.h"
+#include "ModuleImage.h"
 #include "support/Allocations.h"
 
 namespace corvane_fuzz {
@@ -33,10 +39,49 @@ bool IsCommandKey(std::uint32_t key) {
   return false;
 }
 
+// The module binary stays mapped from one input to the next. This is its memory as its load left
+// it, written back before every input's InitModule; a reload maps the binary afresh and captures
+// it again.
+std::optional<ModuleImage> freshImage;
+// Where the binary was first mapped, and how much: libFuzzer registered its coverage counters
+// there and keeps reading them there.
+struct Place {
+  std::uintptr_t at = 0;
+  std::size_t size = 0;
+};
+Place firstLoad;
+// Holds the binary's place from its unloading to its mapping again.
+MappingPlace reloadPlace;
+
 }  // namespace
 
+void Session::MapModule(const std::string& modulePath) {
+  simhost::Host& host = simhost::Host::Get();
+  std::string error;
+  // Mapped again, the binary must come back where libFuzzer registered its counters. The loader
+  // lets the kernel choose; the place has been held since the unloading, and MappingPlace makes
+  // it the kernel's choice. Should the binary land elsewhere all the same, it is mapped again.
+  for (int tries = 0;; ++tries) {
+    const bool prepared = firstLoad.size == 0 || reloadPlace.Prepare(firstLoad.at, firstLoad.size);
+    if (!host.Loader().Load(modulePath, error)) Fail("cannot load the module: %s", error.c_str());
+    reloadPlace.Release();
+    freshImage = ModuleImage::Capture(host.Loader().Handle(), error);
+    if (!freshImage) Fail("cannot capture the module's state after loading: %s", error.c_str());
+    if (firstLoad.size == 0) firstLoad = {freshImage->LoadAddress(), freshImage->MappedSize()};
+    if (freshImage->LoadAddress() == firstLoad.at) return;
+    if (!prepared || tries == 3) {
+      Fail(
+          "the module was mapped again at %#zx, away from %#zx where its coverage counters "
+          "are registered",
+          freshImage->LoadAddress(), firstLoad.at);
+    }
+    host.Loader().Unload();  // nothing started: its unload notification finds nothing to stop
+    reloadPlace.Hold(firstLoad.at, firstLoad.size);
+  }
+}
+
 Session::Session(std::string modulePath) : modulePath_(std::move(modulePath)) {
-  host_.Reset();
+  ClearHost();  // the module was stopped at the end of the previous input; its binary stays mapped
   allocations::StopFailing();
   if (allocations::LiveNothrow() != 0) Fail("module allocations left over from an earlier input");
   BuildWorld(host_.world);
@@ -44,9 +89,16 @@ Session::Session(std::string modulePath) : modulePath_(std::move(modulePath)) {
 }
 
 Session::~Session() {
-  Unload();
-  host_.Reset();
+  Stop();
+  ClearHost();  // what the input made is gone when it ends, as libFuzzer's leak check expects
   allocations::StopFailing();
+}
+
+void Session::ClearHost() {
+  host_.displays.Clear();
+  host_.inputBox.Cancel();
+  host_.world.Clear();
+  host_.journal.Clear();
 }
 
 void Session::Begin() { host_.journal.Clear(); }
@@ -106,27 +158,48 @@ bool Session::AnyRequestFailed(int from, int to) const {
 }
 
 void Session::Timestep(double simulationTime) {
-  if (!expected_.loaded) return;
+  Step(simulationTime, true);
+  End();
+}
+
+void Session::Steps(int count, double step, double& clock) {
+  // The steps of a run ask the host about the same target under the same name: the first due
+  // step's calls are journalled and checked, the later ones need not be. Each step is checked
+  // for what it may change (the ring start and the entry written), the rest once after the run.
+  bool journalDue = true;
+  for (int n = 0; n < count; ++n) journalDue = Step(clock += step, journalDue) && journalDue;
+  End();
+}
+
+bool Session::Step(double simulationTime, bool journalDue) {
+  if (!expected_.loaded) return false;
   Begin();
-  host_.Timestep(simulationTime);
   Expected& e = expected_;
   const bool due = e.nextSampleTime <= simulationTime;
-  if (!due || !e.holdsBuffers) {
+  const bool sampling = due && e.holdsBuffers;
+  // A step with a sample due asks the host for the target and its atmosphere; what it makes of
+  // the answers shows in the buffers.
+  host_.journal.enabled = !sampling || journalDue;
+  host_.Timestep(simulationTime);
+  host_.journal.enabled = true;
+  int written = -1;
+  if (!sampling) {
     // No more than one comparison when no sample is due: the host hears nothing at all.
     if (!host_.journal.Lines().empty()) Fail("a time step with no sample due called the host");
   } else if (OBJHANDLE target = ExpectedTarget()) {
     const simhost::Ambient& a = host_.world.Find(target)->ambient;
     if (!e.paused && a.atmRef != nullptr) {
-      const int i = e.sampleIndex;
-      e.buffers[kAltitude][i] = static_cast<float>(a.altitude * 0.001);
-      e.buffers[kTemperature][i] = static_cast<float>(a.temperature);
-      e.buffers[kPressure][i] = static_cast<float>(a.pressure);
-      e.buffers[kDensity][i] = static_cast<float>(a.density);
+      written = e.sampleIndex;
+      e.buffers[kAltitude][written] = static_cast<float>(a.altitude * 0.001);
+      e.buffers[kTemperature][written] = static_cast<float>(a.temperature);
+      e.buffers[kPressure][written] = static_cast<float>(a.pressure);
+      e.buffers[kDensity][written] = static_cast<float>(a.density);
       e.nextSampleTime += 5.0;
-      e.sampleIndex = (i + 1) % kRingSize;
+      e.sampleIndex = (written + 1) % kRingSize;
     }
   }
-  End();
+  CheckAfterStep(host_, expected_, observed_, written);
+  return !sampling;  // whether a due step is still to be journalled
 }
 
 void Session::ExpectCommand(int id, std::uint32_t key) {
@@ -298,10 +371,24 @@ void Session::SetAmbient(std::size_t vessel, const simhost::Ambient& ambient) {
   if (OBJHANDLE v = LiveVessel(vessel)) host_.world.AmbientOf(v) = ambient;
 }
 
+void Session::Reload() {
+  const CoverageCounters coverage = CoverageCounters::Take();
+  Unload();
+  Load();
+  coverage.Restore();
+}
+
+void Session::Restart() {
+  Stop();
+  Load();
+}
+
 void Session::Unload() {
   if (!expected_.loaded) return;
   Begin();
   if (!host_.UnloadModule()) Fail("the module binary stayed in the process after unloading");
+  freshImage.reset();
+  reloadPlace.Hold(firstLoad.at, firstLoad.size);
   const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
   if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
     Fail("unloading unregistered %zu modes", unregistered);
@@ -310,12 +397,30 @@ void Session::Unload() {
   End();
 }
 
+void Session::Stop() {
+  if (!expected_.loaded) return;
+  Begin();
+  // What unloading does to the module, its binary left mapped: the host closes every display and
+  // the input box, and the unload notification calls ExitModule.
+  host_.displays.CloseAll();
+  host_.inputBox.Cancel();
+  host_.Module().exitModule(static_cast<HINSTANCE>(host_.Loader().Handle()));
+  const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
+  if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
+    Fail("stopping the module unregistered %zu modes", unregistered);
+  host_.displays.ForgetModes();
+  expected_ = Expected{};
+  observed_ = Observed{};
+  End();  // nothing of the module's may outlive it
+}
+
 void Session::Load() {
   if (expected_.loaded) return;
   Begin();
   const int before = allocations::NothrowRequests();
-  std::string error;
-  if (!host_.LoadModule(modulePath_, error)) Fail("cannot load the module: %s", error.c_str());
+  if (!host_.Loader().Loaded()) MapModule(modulePath_);
+  freshImage->Restore();
+  host_.Module().initModule(static_cast<HINSTANCE>(host_.Loader().Handle()));
   const int after = allocations::NothrowRequests();
   expected_ = Expected{};
   expected_.loaded = true;

@@ -16,12 +16,21 @@ namespace corvane_fuzz {
 
 class Session {
  public:
+  // Maps the module binary into the process and captures its state as the load left it. Called
+  // once before the first input, so that libFuzzer sees the module's coverage counters from the
+  // start, and again by a reload.
+  static void MapModule(const std::string& modulePath);
+
+  // Starts the mapped module afresh (its load state written back, then InitModule) in a fresh
+  // world; the end stops it again as an unload would.
   explicit Session(std::string modulePath);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   void Timestep(double simulationTime);
+  // `count` steps of `step` seconds each from `clock`, which is moved on.
+  void Steps(int count, double step, double& clock);
   void Key(std::size_t display, std::uint32_t key);
   void Button(std::size_t display, int button, int event);
   void Label(std::size_t display, int button);
@@ -37,8 +46,12 @@ class Session {
   void CreateVessel(std::size_t name, const simhost::Ambient& ambient);
   void SetAmbient(std::size_t vessel, const simhost::Ambient& ambient);
 
-  void Unload();
-  void Load();
+  // Unloads the binary (its unload notification runs), maps it again and starts it. The
+  // coverage counters are as before the reload: see CoverageCounters.h.
+  void Reload();
+  // Stops the module as an unload would and starts it again from its load state, the binary
+  // left mapped: what a reload does to the module, as between two inputs.
+  void Restart();
   void CallExitModuleAgain();
   void AskVersion();
   // The nth nothrow allocation from now on fails (and, when persistent, every one after it).
@@ -56,6 +69,14 @@ class Session {
   bool failPersistent_ = false;
   int vesselsCreated_ = 0;
 
+  void Load();       // maps the binary unless it is, writes its load state back, InitModule
+  void Unload();     // unmaps the binary
+  void Stop();       // what unloading does to the module, without unmapping it
+  void ClearHost();  // the world, displays, modes, input box and journal back to empty
+  // One time step, with the checks of what a step may change; its host calls go unjournalled
+  // when a sample is due and not `journalDue`. Returns whether a due step still remains to be
+  // journalled.
+  bool Step(double simulationTime, bool journalDue);
   void Begin();  // before an event: an empty journal
   void End();    // after an event: the invariant checks
   std::optional<int> DisplayAt(std::size_t index) const;

@@ -43,6 +43,7 @@ void* Allocate(std::size_t size) {
 // table is no reference to them: a leak stays visible to LeakSanitizer and valgrind.
 constexpr int kTrackedSlots = 64;
 std::atomic<std::uintptr_t> nothrowLive[kTrackedSlots];
+std::atomic<int> slotsInUse{0};  // no slot at or past this has ever held an address
 std::uintptr_t Disguised(void* p) { return ~reinterpret_cast<std::uintptr_t>(p); }
 constexpr std::uintptr_t kEmptySlot = 0;  // no address disguises to 0
 
@@ -51,9 +52,13 @@ void* AllocateNothrow(std::size_t size) {
   const int first = failAt.load();
   if (first != 0 && (request == first || (failPersistent && request > first))) return nullptr;
   void* p = Allocate(size);
-  for (auto& slot : nothrowLive) {
+  for (int i = 0; p != nullptr && i < kTrackedSlots; ++i) {
     std::uintptr_t empty = kEmptySlot;
-    if (p != nullptr && slot.compare_exchange_strong(empty, Disguised(p))) break;
+    if (nothrowLive[i].compare_exchange_strong(empty, Disguised(p))) {
+      for (int used = slotsInUse; used <= i && !slotsInUse.compare_exchange_weak(used, i + 1);) {
+      }
+      break;
+    }
   }
   return p;
 }
@@ -61,9 +66,16 @@ void* AllocateNothrow(std::size_t size) {
 void Release(void* p) {
   if (p == nullptr) return;
   if (auto observer = releaseObserver.load()) observer(p);
-  for (auto& slot : nothrowLive) {
-    std::uintptr_t expected = Disguised(p);
-    if (slot.compare_exchange_strong(expected, kEmptySlot)) break;
+  // Most releases are not the module's: only the slots ever used are looked at, and a plain load
+  // first keeps them from a locked exchange per slot.
+  const std::uintptr_t disguised = Disguised(p);
+  const int used = slotsInUse;
+  for (int i = 0; i < used; ++i) {
+    std::uintptr_t expected = disguised;
+    if (nothrowLive[i].load(std::memory_order_relaxed) == disguised &&
+        nothrowLive[i].compare_exchange_strong(expected, kEmptySlot)) {
+      break;
+    }
   }
   --live;
   std::free(p);
