@@ -28,6 +28,12 @@ void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
   if (host.journal.enabled) host.journal.Record("MFD::Title(" + Id(instrument) + ", " + Quote(title) + ")");
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas != nullptr && canvas->record) canvas->title = title != nullptr ? title : "";
+  // The host draws the title in white and leaves that colour in force on the device context.
+#if defined(_WIN32)
+  if (canvas != nullptr) SetTextColor(hdc, kTitleTextColour);
+#else
+  if (canvas != nullptr) canvas->textColour = kTitleTextColour;
+#endif
 }
 
 void InvalidateDisplay(HostDisplay* instrument) {

@@ -228,7 +228,7 @@ TEST_F(Rendering, AllThreeModeDrawsNoReadoutOfEitherKind) {
     const simhost::Canvas& canvas = Paint(display);
     EXPECT_TRUE(canvas.texts.empty()) << "atmosphere " << atmosphere;
     EXPECT_TRUE(host.journal.Matching("SetTextColor").empty()) << "atmosphere " << atmosphere;
-    EXPECT_EQ(canvas.textColour, simhost::kDefaultTextColour);
+    EXPECT_EQ(canvas.textColour, simhost::kTitleTextColour);  // as the host's title left it
     EXPECT_EQ(canvas.plots.size(), 3u);
   }
 }
