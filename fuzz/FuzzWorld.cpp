@@ -56,14 +56,24 @@ std::span<const std::string_view> BodyNames() { return kBodies; }
 std::span<const std::string_view> VesselNames() { return kVessels; }
 std::span<const double> InterestingValues() { return kValues; }
 
-void BuildWorld(simhost::World& world) {
-  for (std::string_view name : kBodies) world.AddBody(std::string(name));
+void StartWorld(simhost::World& world) {
+  constexpr std::size_t kStartingRecords = std::size(kBodies) + kInitialVessels;
+  if (world.RecordCount() >= kStartingRecords) {
+    world.RollBack(kStartingRecords);
+  } else {
+    world.Clear();
+    for (std::string_view name : kBodies) world.AddBody(std::string(name));
+    for (int v = 0; v < kInitialVessels; ++v) world.AddVessel(std::string(kVessels[v]));
+  }
   const OBJHANDLE earth = world.FindObject(kBodies[0]);
   const OBJHANDLE mars = world.FindObject(kBodies[1]);
-  world.AddVessel(std::string(kVessels[0]), {earth, earth, 10000.0, 223.25, 26436.0, 0.41351});
-  world.AddVessel(std::string(kVessels[1]), {mars, nullptr, 250000.0, 0.0, 0.0, 0.0});
-  world.AddVessel(std::string(kVessels[2]), {mars, mars, 1000.0, 210.0, 600.0, 0.015});
-  world.AddVessel(std::string(kVessels[3]), {nullptr, earth, 50.0, 288.0, 101325.0, 1.225});
+  const simhost::Ambient starting[kInitialVessels] = {
+      {earth, earth, 10000.0, 223.25, 26436.0, 0.41351},
+      {mars, nullptr, 250000.0, 0.0, 0.0, 0.0},
+      {mars, mars, 1000.0, 210.0, 600.0, 0.015},
+      {nullptr, earth, 50.0, 288.0, 101325.0, 1.225},
+  };
+  for (int v = 0; v < kInitialVessels; ++v) world.AmbientOf(world.FindVessel(kVessels[v])) = starting[v];
   world.SetFocus(world.FindVessel(kVessels[0]));
 }
 

@@ -21,8 +21,10 @@ constexpr int kInitialVessels = 4;
 // and everyday atmospheric values whose readout switches to e-notation.
 std::span<const double> InterestingValues();
 
-// Builds the starting world: every body, the initial vessels, the first one in focus and inside
-// an atmosphere.
-void BuildWorld(simhost::World& world);
+// Puts the starting world in place: every body, the initial vessels, the first one in focus and
+// inside an atmosphere. A world that began as this one is rolled back to it (vessels created
+// since dropped, removed ones brought back) and has its values and focus set back, which spares
+// an input rebuilding it; any other world is built afresh.
+void StartWorld(simhost::World& world);
 
 }  // namespace corvane_fuzz

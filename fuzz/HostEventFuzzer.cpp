@@ -16,9 +16,12 @@ namespace {
 
 using corvane_fuzz::Session;
 
-std::string ModulePath() {
-  const char* path = std::getenv("CORVANE_MODULE");
-  return path != nullptr ? path : CORVANE_MODULE_PATH;
+const std::string& ModulePath() {
+  static const std::string path = [] {
+    const char* chosen = std::getenv("CORVANE_MODULE");
+    return std::string(chosen != nullptr ? chosen : CORVANE_MODULE_PATH);
+  }();
+  return path;
 }
 
 // A double as the host might pass or report it: an interesting value, any bit pattern (NaN
@@ -231,13 +234,14 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
 
 // A quarantine of freed memory far larger than an input's allocations keeps use after free
 // visible, and small enough that the allocator reuses memory that is already mapped: with the
-// default 256 MB, allocations keep landing on fresh pages. Allocation stacks are kept 8 frames
-// deep (the module's frames and their callers), not 30: unwinding is a sixth of an input's time.
+// default 256 MB, allocations keep landing on fresh pages. Allocation stacks are kept 4 frames
+// deep, not 30: enough to name the module's allocation and its callers (operator new, the
+// buffer's allocation, ResetState, InitModule), and unwinding is costly at every allocation.
 // LeakSanitizer is off: its bookkeeping on every allocation is costly, and the module's own
 // allocations are counted exactly after every event (Invariants.cpp), which finds a leak at the
 // event that makes it. ASAN_OPTIONS set on the command line override these for a replay.
 extern "C" const char* __asan_default_options() {
-  return "quarantine_size_mb=16:malloc_context_size=8:detect_leaks=0";
+  return "quarantine_size_mb=16:malloc_context_size=4:detect_leaks=0";
 }
 
 // The module is mapped once, before libFuzzer counts the instrumented binaries of the process, so

@@ -53,10 +53,17 @@ Place firstLoad;
 // Holds the binary's place from its unloading to its mapping again.
 MappingPlace reloadPlace;
 
+// The host calls whose journal lines the checks read. The others are only counted (a step with
+// no sample due must make no call at all), which spares writing out most of an input's lines.
+const std::vector<std::string_view> kJournalledCalls = {
+    "oapiGetVesselByName(", "oapiGetObjectName(",    "MFD::InvalidateDisplay(",
+    "GraphMFD::GraphMFD(",  "oapiUnregisterMFDMode("};
+
 }  // namespace
 
 void Session::MapModule(const std::string& modulePath) {
   simhost::Host& host = simhost::Host::Get();
+  host.journal.KeepOnly(kJournalledCalls);
   std::string error;
   // Mapped again, the binary must come back where libFuzzer registered its counters. The loader
   // lets the kernel choose; the place has been held since the unloading, and MappingPlace makes
@@ -84,20 +91,19 @@ Session::Session(std::string modulePath) : modulePath_(std::move(modulePath)) {
   ClearHost();  // the module was stopped at the end of the previous input; its binary stays mapped
   allocations::StopFailing();
   if (allocations::LiveNothrow() != 0) Fail("module allocations left over from an earlier input");
-  BuildWorld(host_.world);
+  StartWorld(host_.world);
   Load();
 }
 
 Session::~Session() {
   Stop();
-  ClearHost();  // what the input made is gone when it ends, as libFuzzer's leak check expects
+  ClearHost();  // what the input made is gone when it ends; the world stays for the next one
   allocations::StopFailing();
 }
 
 void Session::ClearHost() {
   host_.displays.Clear();
   host_.inputBox.Cancel();
-  host_.world.Clear();
   host_.journal.Clear();
 }
 
@@ -106,17 +112,12 @@ void Session::Begin() { host_.journal.Clear(); }
 void Session::End() { CheckAfterEvent(host_, expected_, observed_); }
 
 std::optional<int> Session::DisplayAt(std::size_t index) const {
-  const std::vector<int> ids = host_.displays.OpenIds();
-  if (ids.empty()) return std::nullopt;
-  return ids[index % ids.size()];
+  return host_.displays.OpenIdAt(index);
 }
 
 OBJHANDLE Session::LiveVessel(std::size_t index) const {
-  std::vector<OBJHANDLE> vessels;
-  for (OBJHANDLE object : host_.world.LiveObjects()) {
-    if (host_.world.LiveVessel(object) != nullptr) vessels.push_back(object);
-  }
-  return vessels.empty() ? nullptr : vessels[index % vessels.size()];
+  const std::size_t count = host_.world.LiveVesselCount();
+  return count == 0 ? nullptr : host_.world.LiveVesselAt(index % count);
 }
 
 OBJHANDLE Session::Body(std::size_t index) const {
@@ -185,7 +186,7 @@ bool Session::Step(double simulationTime, bool journalDue) {
   int written = -1;
   if (!sampling) {
     // No more than one comparison when no sample is due: the host hears nothing at all.
-    if (!host_.journal.Lines().empty()) Fail("a time step with no sample due called the host");
+    if (host_.journal.Calls() != 0) Fail("a time step with no sample due called the host");
   } else if (OBJHANDLE target = ExpectedTarget()) {
     const simhost::Ambient& a = host_.world.Find(target)->ambient;
     if (!e.paused && a.atmRef != nullptr) {
@@ -226,7 +227,7 @@ void Session::ExpectCommand(int id, std::uint32_t key) {
           box->userData != host_.displays.Get(id).object) {
         Fail("the target command did not open the target input box for its display");
       }
-      if (host_.journal.Matching("MFD::InvalidateDisplay").size() != 1)
+      if (host_.journal.Count("MFD::InvalidateDisplay") != 1)
         Fail("the target command asked no repaint");
       break;
     }
@@ -290,7 +291,7 @@ void Session::Menu(std::size_t display, bool intoNull) {
 }
 
 void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
-  if (!expected_.loaded || host_.displays.OpenIds().size() >= kMaxDisplays) return;
+  if (!expected_.loaded || host_.displays.OpenCount() >= kMaxDisplays) return;
   Begin();
   const int before = allocations::NothrowRequests();
   const std::uint32_t width = wparam & 0xFFFF;
@@ -306,7 +307,7 @@ void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
   if (id) {
     const std::string base =
         "GraphMFD::GraphMFD(" + std::to_string(width) + ", " + std::to_string(height) + ", ";
-    if (host_.journal.Matching(base).size() != 1)
+    if (host_.journal.Count(base) != 1)
       Fail("the display base was not given %ux%u", width, height);
     CheckNewDisplay(host_.displays.Get(*id), observed_);
     SelectFocusAsTarget();  // opening a display points the target at the focus
@@ -389,7 +390,7 @@ void Session::Unload() {
   if (!host_.UnloadModule()) Fail("the module binary stayed in the process after unloading");
   freshImage.reset();
   reloadPlace.Hold(firstLoad.at, firstLoad.size);
-  const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
+  const std::size_t unregistered = host_.journal.Count("oapiUnregisterMFDMode");
   if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
     Fail("unloading unregistered %zu modes", unregistered);
   expected_ = Expected{};
@@ -405,7 +406,7 @@ void Session::Stop() {
   host_.displays.CloseAll();
   host_.inputBox.Cancel();
   host_.Module().exitModule(static_cast<HINSTANCE>(host_.Loader().Handle()));
-  const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
+  const std::size_t unregistered = host_.journal.Count("oapiUnregisterMFDMode");
   if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
     Fail("stopping the module unregistered %zu modes", unregistered);
   host_.displays.ForgetModes();
@@ -435,7 +436,7 @@ void Session::CallExitModuleAgain() {
   if (!expected_.loaded) return;
   Begin();
   host_.Module().exitModule(static_cast<HINSTANCE>(host_.Loader().Handle()));
-  const std::size_t unregistered = host_.journal.Matching("oapiUnregisterMFDMode").size();
+  const std::size_t unregistered = host_.journal.Count("oapiUnregisterMFDMode");
   if (unregistered != (expected_.holdsBuffers ? 1u : 0u))
     Fail("ExitModule unregistered %zu modes", unregistered);
   expected_.holdsBuffers = false;

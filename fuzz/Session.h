@@ -72,7 +72,7 @@ class Session {
   void Load();       // maps the binary unless it is, writes its load state back, InitModule
   void Unload();     // unmaps the binary
   void Stop();       // what unloading does to the module, without unmapping it
-  void ClearHost();  // the world, displays, modes, input box and journal back to empty
+  void ClearHost();  // displays, modes, input box and journal back to empty
   // One time step, with the checks of what a step may change; its host calls go unjournalled
   // when a sample is due and not `journalDue`. Returns whether a due step still remains to be
   // journalled.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../module/host/Win32.h"
@@ -52,6 +53,35 @@ struct Canvas {
   static Canvas* From(HDC hdc) { return reinterpret_cast<Canvas*>(hdc); }
 #endif
 
+  // Empty again for the next paint of the same display. The texts' storage is kept for that
+  // paint's texts (AddText), so that painting again allocates nothing for them.
+  void Reset(std::uint32_t newWidth, std::uint32_t newHeight, bool keep) {
+    width = newWidth;
+    height = newHeight;
+    record = keep;
+    textColour = kDefaultTextColour;
+    title.reset();
+    for (TextRecord& text : texts) spareTexts_.push_back(std::move(text));
+    texts.clear();
+    plots.clear();
+#if defined(_WIN32)
+    pixels.clear();
+#endif
+  }
+  void AddText(int x, int y, std::string_view text) {
+    if (spareTexts_.empty()) {
+      texts.push_back({x, y, textColour, std::string(text)});
+      return;
+    }
+    texts.push_back(std::move(spareTexts_.back()));
+    spareTexts_.pop_back();
+    TextRecord& added = texts.back();
+    added.x = x;
+    added.y = y;
+    added.colour = textColour;
+    added.text.assign(text);
+  }
+
   // True when nothing at all was drawn.
   bool Empty() const {
     bool empty = !title && texts.empty() && plots.empty();
@@ -60,6 +90,9 @@ struct Canvas {
 #endif
     return empty;
   }
+
+ private:
+  std::vector<TextRecord> spareTexts_;
 };
 
 }  // namespace simhost

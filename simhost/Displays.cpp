@@ -1,5 +1,6 @@
 #include "Displays.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "Host.h"
@@ -129,18 +130,16 @@ HostDisplay& Displays::Get(int id) {
   return *display;
 }
 
-std::vector<int> Displays::OpenIds() const {
-  std::vector<int> ids;
-  for (const auto& [id, display] : displays_) ids.push_back(id);
-  return ids;
+std::optional<int> Displays::OpenIdAt(std::size_t index) const {
+  if (displays_.empty()) return std::nullopt;
+  auto it = displays_.begin();
+  std::advance(it, static_cast<std::ptrdiff_t>(index % displays_.size()));
+  return it->first;
 }
 
 const Canvas& Displays::Paint(int id, bool record) {
   HostDisplay& display = Get(id);
-  display.lastPaint = Canvas{};
-  display.lastPaint.width = display.width;
-  display.lastPaint.height = display.height;
-  display.lastPaint.record = record;
+  display.lastPaint.Reset(display.width, display.height, record);
   PaintTarget target(display.lastPaint);
   calls_->paint(display.object, target.Hdc());
   return display.lastPaint;

@@ -112,7 +112,9 @@ class Displays {
 
   HostDisplay* Find(int id);
   HostDisplay& Get(int id);  // throws when no such display is open
-  std::vector<int> OpenIds() const;
+  std::size_t OpenCount() const { return displays_.size(); }
+  // The id of the open display at `index` in opening order, counting round: none when none is open.
+  std::optional<int> OpenIdAt(std::size_t index) const;
 
   // Paints the display onto a fresh canvas of its size; the canvas is kept as its lastPaint. On
   // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h).

@@ -12,7 +12,7 @@ using simhost::Host;
 
 COLORREF SetTextColor(HDC hdc, COLORREF colour) {
   Host& host = Host::Get();
-  if (host.journal.enabled) host.journal.Record("SetTextColor(" + std::to_string(colour) + ")");
+  host.journal.Record("SetTextColor(", colour, ")");
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   const COLORREF previous = canvas->textColour;
   canvas->textColour = colour;
@@ -23,13 +23,9 @@ BOOL TextOutA(HDC hdc, int x, int y, const char* text, int length) {
   Host& host = Host::Get();
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (text == nullptr || length < 0) return FALSE;
-  if (host.journal.enabled || canvas->record) {
-    std::string drawn(text, static_cast<std::size_t>(length));
-    if (host.journal.enabled) {
-      host.journal.Record("TextOutA(" + std::to_string(x) + ", " + std::to_string(y) + ", \"" + drawn + "\")");
-    }
-    if (canvas->record) canvas->texts.push_back({x, y, canvas->textColour, std::move(drawn)});
-  }
+  const std::string_view drawn(text, static_cast<std::size_t>(length));
+  host.journal.Record("TextOutA(", x, ", ", y, ", \"", drawn, "\")");
+  if (canvas->record) canvas->AddText(x, y, drawn);
   return TRUE;
 }
 
@@ -40,8 +36,6 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
     auto alias = host.exportAliases.find(name);
     found = dlsym(static_cast<void*>(module), alias != host.exportAliases.end() ? alias->second.c_str() : name);
   }
-  if (host.journal.enabled) {
-    host.journal.Record("GetProcAddress(" + simhost::Quote(name) + ") -> " + (found != nullptr ? "found" : "null"));
-  }
+  host.journal.Record("GetProcAddress(", simhost::Quoted{name}, ") -> ", found != nullptr ? "found" : "null");
   return reinterpret_cast<FARPROC>(found);
 }

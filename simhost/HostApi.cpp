@@ -8,20 +8,29 @@
 #include "Host.h"
 
 using simhost::Host;
-using simhost::Hex;
-using simhost::Quote;
+using simhost::HexOf;
+using simhost::Quoted;
 
 namespace {
 
-// Objects are journalled by name, so a test reads "oapiGetObjectType(Shuttle)".
-std::string Name(OBJHANDLE object) {
-  if (object == nullptr) return "null";
-  const simhost::SimObject* record = Host::Get().world.Find(object);
-  return record != nullptr ? record->name : Hex(static_cast<const void*>(object));
+// Objects are journalled by name, so a test reads "oapiGetObjectType(Shuttle)"; an object the
+// world does not know by its address.
+struct Name {
+  OBJHANDLE object;
+};
+void Append(std::string& line, Name name) {
+  const simhost::SimObject* record = name.object != nullptr ? Host::Get().world.Find(name.object) : nullptr;
+  if (record != nullptr) {
+    line.append(record->name);
+  } else {
+    simhost::Append(line, HexOf{name.object});
+  }
 }
 
-void Log(const std::string& line) { Host::Get().journal.Record(line); }
-bool Logging() { return Host::Get().journal.enabled; }
+template <typename... Parts>
+void Log(const Parts&... parts) {
+  Host::Get().journal.Record(parts...);
+}
 
 // The answers of a vessel's interface; a vessel no longer in the world answers zeros.
 const simhost::Ambient& AmbientOf(OBJHANDLE object) {
@@ -32,16 +41,10 @@ const simhost::Ambient& AmbientOf(OBJHANDLE object) {
 
 template <typename T>
 T LogQuery(const char* query, OBJHANDLE object, T value) {
-  if (Logging()) {
-    std::string result;
-    if constexpr (std::is_same_v<T, OBJHANDLE>) {
-      result = Name(value);
-    } else {
-      char text[40];
-      std::snprintf(text, sizeof text, "%.10g", value);
-      result = text;
-    }
-    Log(std::string("VESSEL::") + query + "(" + Name(object) + ") -> " + result);
+  if constexpr (std::is_same_v<T, OBJHANDLE>) {
+    Log("VESSEL::", query, "(", Name{object}, ") -> ", Name{value});
+  } else {
+    Log("VESSEL::", query, "(", Name{object}, ") -> ", simhost::Number{value});
   }
   return value;
 }
@@ -76,7 +79,7 @@ double VESSEL::GetAtmPressure() const { return LogQuery("GetAtmPressure", object
 double VESSEL::GetAtmDensity() const { return LogQuery("GetAtmDensity", object_, AmbientOf(object_).density); }
 
 void InitLib(HINSTANCE module) {
-  if (Logging()) Log("InitLib(" + Hex(static_cast<const void*>(module)) + ")");
+  Log("InitLib(", HexOf{module}, ")");
   Host& host = Host::Get();
   host.initLibInstance = module;
   if (host.startsModuleInInitLib) host.StartModule(module);
@@ -85,7 +88,7 @@ void InitLib(HINSTANCE module) {
 int Date2Int(char* date) {
   Host& host = Host::Get();
   const int version = host.date2IntOverride.value_or(DecodeDate(date));
-  if (Logging()) Log("Date2Int(" + Quote(date) + ") -> " + std::to_string(version));
+  Log("Date2Int(", Quoted{date}, ") -> ", version);
   return version;
 }
 
@@ -96,54 +99,52 @@ int oapiRegisterMFDMode(MFDMODESPECEX& mode) {
 
 int oapiRegisterMFDMode(MFDMODESPEC& mode) {
   const int id = Host::Get().displays.Register(mode);
-  if (Logging()) {
-    Log("oapiRegisterMFDMode(" + Quote(mode.name) + ", " + std::to_string(mode.key) + ", " +
-        Hex(reinterpret_cast<const void*>(mode.msgproc)) + ") -> " + std::to_string(id));
-  }
+  Log("oapiRegisterMFDMode(", Quoted{mode.name}, ", ", mode.key, ", ", HexOf{reinterpret_cast<const void*>(mode.msgproc)},
+      ") -> ", id);
   return id;
 }
 
 bool oapiUnregisterMFDMode(int modeId) {
   const bool known = Host::Get().displays.Unregister(modeId);
-  if (Logging()) Log("oapiUnregisterMFDMode(" + std::to_string(modeId) + ") -> " + (known ? "true" : "false"));
+  Log("oapiUnregisterMFDMode(", modeId, ") -> ", known ? "true" : "false");
   return known;
 }
 
 OBJHANDLE oapiGetFocusObject() {
   OBJHANDLE focus = Host::Get().world.Focus();
-  if (Logging()) Log("oapiGetFocusObject() -> " + Name(focus));
+  Log("oapiGetFocusObject() -> ", Name{focus});
   return focus;
 }
 
 OBJHANDLE oapiGetVesselByName(char* name) {
   OBJHANDLE found = Host::Get().world.FindVessel(name != nullptr ? name : "");
-  if (Logging()) Log("oapiGetVesselByName(" + Quote(name) + ") -> " + Name(found));
+  Log("oapiGetVesselByName(", Quoted{name}, ") -> ", Name{found});
   return found;
 }
 
 OBJHANDLE oapiGetObjectByName(char* name) {
   OBJHANDLE found = Host::Get().world.FindObject(name != nullptr ? name : "");
-  if (Logging()) Log("oapiGetObjectByName(" + Quote(name) + ") -> " + Name(found));
+  Log("oapiGetObjectByName(", Quoted{name}, ") -> ", Name{found});
   return found;
 }
 
 int oapiGetObjectType(OBJHANDLE object) {
   const simhost::SimObject* record = Host::Get().world.Find(object);
   const int type = record != nullptr && !record->removed ? record->type : simhost::kObjectTypeInvalid;
-  if (Logging()) Log("oapiGetObjectType(" + Name(object) + ") -> " + std::to_string(type));
+  Log("oapiGetObjectType(", Name{object}, ") -> ", type);
   return type;
 }
 
 VESSEL* oapiGetVesselInterface(OBJHANDLE object) {
   const simhost::SimObject* record = Host::Get().world.Find(object);
   VESSEL* vessel = record != nullptr ? record->vessel.get() : nullptr;
-  if (Logging()) Log("oapiGetVesselInterface(" + Name(object) + ") -> " + Hex(vessel));
+  Log("oapiGetVesselInterface(", Name{object}, ") -> ", HexOf{vessel});
   return vessel;
 }
 
 void oapiGetObjectName(OBJHANDLE object, char* name, int size) {
   const simhost::SimObject* record = Host::Get().world.Find(object);
-  if (Logging()) Log("oapiGetObjectName(" + Name(object) + ", " + std::to_string(size) + ")");
+  Log("oapiGetObjectName(", Name{object}, ", ", size, ")");
   if (name == nullptr || size <= 0) return;
   const std::string_view text = record != nullptr ? std::string_view(record->name) : std::string_view();
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
@@ -154,10 +155,8 @@ void oapiGetObjectName(OBJHANDLE object, char* name, int size) {
 void oapiOpenInputBox(char* title, InputCallback callback, char* initialText, int visibleWidth,
                       void* userData) {
   Host& host = Host::Get();
-  if (Logging()) {
-    Log("oapiOpenInputBox(" + Quote(title) + ", " + Hex(reinterpret_cast<const void*>(callback)) + ", " +
-        Quote(initialText) + ", " + std::to_string(visibleWidth) + ", " + Hex(userData) + ")");
-  }
+  Log("oapiOpenInputBox(", Quoted{title}, ", ", HexOf{reinterpret_cast<const void*>(callback)}, ", ",
+      Quoted{initialText}, ", ", visibleWidth, ", ", HexOf{userData}, ")");
   simhost::InputBoxRequest request;
   request.title = title != nullptr ? title : "";
   request.callback = callback;

@@ -1,8 +1,31 @@
 #include "Journal.h"
 
-#include <cstdio>
-
 namespace simhost {
+
+std::string& Journal::NewLine() {
+  if (spare_.empty()) return lines_.emplace_back();
+  lines_.push_back(std::move(spare_.back()));
+  spare_.pop_back();
+  lines_.back().clear();
+  return lines_.back();
+}
+
+void Journal::Clear() {
+  for (std::string& line : lines_) spare_.push_back(std::move(line));
+  lines_.clear();
+  calls_ = 0;
+}
+
+bool Journal::Keeps(std::string_view call) const {
+  if (kept_.empty()) return true;
+  // Compared in a loop: memcmp's operands would go to the fuzzer's table of compared bytes.
+  for (std::string_view prefix : kept_) {
+    std::size_t same = 0;
+    while (same < prefix.size() && same < call.size() && call[same] == prefix[same]) ++same;
+    if (same == prefix.size()) return true;
+  }
+  return false;
+}
 
 std::vector<std::string> Journal::Matching(std::string_view prefix) const {
   std::vector<std::string> found;
@@ -12,19 +35,47 @@ std::vector<std::string> Journal::Matching(std::string_view prefix) const {
   return found;
 }
 
-std::string Quote(const char* text) {
-  if (text == nullptr) return "null";
-  return '"' + std::string(text) + '"';
+std::size_t Journal::Count(std::string_view prefix) const {
+  std::size_t count = 0;
+  for (const std::string& line : lines_) count += line.starts_with(prefix) ? 1 : 0;
+  return count;
 }
 
-std::string Hex(std::uintptr_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%jx", static_cast<std::uintmax_t>(value));
-  return text;
+void Append(std::string& line, std::string_view text) { line.append(text); }
+
+void Append(std::string& line, Quoted quoted) {
+  if (quoted.text == nullptr) {
+    line.append("null");
+    return;
+  }
+  line.push_back('"');
+  line.append(quoted.text);
+  line.push_back('"');
+}
+
+void Append(std::string& line, HexOf hex) {
+  if (hex.pointer == nullptr) {
+    line.append("null");
+    return;
+  }
+  char digits[2 * sizeof(std::uintptr_t)];
+  const std::to_chars_result end =
+      std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(hex.pointer), 16);
+  line.append("0x");
+  line.append(digits, end.ptr);
+}
+
+void Append(std::string& line, Number number) {
+  char text[40];
+  const std::to_chars_result end =
+      std::to_chars(text, text + sizeof text, number.value, std::chars_format::general, 10);
+  line.append(text, end.ptr);
 }
 
 std::string Hex(const void* pointer) {
-  return pointer == nullptr ? "null" : Hex(reinterpret_cast<std::uintptr_t>(pointer));
+  std::string hex;
+  Append(hex, HexOf{pointer});
+  return hex;
 }
 
 }  // namespace simhost

@@ -5,13 +5,29 @@
 #include "Host.h"
 
 using simhost::Host;
-using simhost::Hex;
-using simhost::Quote;
+using simhost::HexOf;
+using simhost::Quoted;
 
 namespace {
 
-std::string Id(const HostDisplay* display) {
-  return display != nullptr ? "display#" + std::to_string(display->id) : "display#?";
+// A display as the journal names it: "display#3", or "display#?" for none.
+struct DisplayId {
+  const HostDisplay* display;
+};
+void Append(std::string& line, DisplayId id) {
+  line.append("display#");
+  if (id.display != nullptr) {
+    simhost::Append(line, id.display->id);
+  } else {
+    line.push_back('?');
+  }
+}
+
+// The graph records of closed displays, kept for the next display's graphs with the storage of
+// their plot lists: opening a display then allocates no list for each of its graphs.
+std::vector<simhost::GraphRecord>& SpareGraphs() {
+  static std::vector<simhost::GraphRecord> spare;
+  return spare;
 }
 
 simhost::GraphRecord* GraphAt(HostGraphSet* set, int graph) {
@@ -25,7 +41,7 @@ namespace simhost::bases {
 
 void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
   Host& host = Host::Get();
-  if (host.journal.enabled) host.journal.Record("MFD::Title(" + Id(instrument) + ", " + Quote(title) + ")");
+  host.journal.Record("MFD::Title(", DisplayId{instrument}, ", ", Quoted{title}, ")");
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas != nullptr && canvas->record) canvas->title = title != nullptr ? title : "";
   // The host draws the title in white and leaves that colour in force on the device context.
@@ -38,40 +54,48 @@ void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
 
 void InvalidateDisplay(HostDisplay* instrument) {
   Host& host = Host::Get();
-  if (host.journal.enabled) host.journal.Record("MFD::InvalidateDisplay(" + Id(instrument) + ")");
+  host.journal.Record("MFD::InvalidateDisplay(", DisplayId{instrument}, ")");
   if (instrument != nullptr) ++instrument->invalidations;
 }
 
 HostGraphSet* NewGraphSet(DWORD width, DWORD height, VESSEL* vessel) {
   Host& host = Host::Get();
-  if (host.journal.enabled) {
-    host.journal.Record("GraphMFD::GraphMFD(" + std::to_string(width) + ", " + std::to_string(height) +
-                        ", " + Hex(vessel) + ")");
-  }
+  host.journal.Record("GraphMFD::GraphMFD(", width, ", ", height, ", ", HexOf{vessel}, ")");
   auto* graphs = new HostGraphSet;
+  graphs->graphs.reserve(8);  // room for what a display usually adds, without growing
   if (HostDisplay* display = host.displays.Opening()) display->graphs = graphs;
   return graphs;
 }
 
 void DeleteGraphSet(HostGraphSet* graphs) {
   Host& host = Host::Get();
-  if (host.journal.enabled) host.journal.Record("GraphMFD::~GraphMFD()");
+  host.journal.Record("GraphMFD::~GraphMFD()");
+  for (simhost::GraphRecord& graph : graphs->graphs) SpareGraphs().push_back(std::move(graph));
   delete graphs;
 }
 
 int AddGraph(HostGraphSet* graphs, int count) {
   Host& host = Host::Get();
-  graphs->graphs.resize(static_cast<std::size_t>(count) + 1);
-  if (host.journal.enabled) host.journal.Record("GraphMFD::AddGraph() -> " + std::to_string(count));
+  std::vector<simhost::GraphRecord>& spare = SpareGraphs();
+  while (graphs->graphs.size() <= static_cast<std::size_t>(count)) {
+    if (spare.empty()) {
+      graphs->graphs.emplace_back();
+      continue;
+    }
+    simhost::GraphRecord& graph = graphs->graphs.emplace_back(std::move(spare.back()));
+    spare.pop_back();
+    std::vector<simhost::PlotRecord> plots = std::move(graph.plots);
+    plots.clear();
+    graph = simhost::GraphRecord{};
+    graph.plots = std::move(plots);
+  }
+  host.journal.Record("GraphMFD::AddGraph() -> ", count);
   return count;
 }
 
 void SetAxisTitle(HostGraphSet* graphs, int graph, int axis, const char* title) {
   Host& host = Host::Get();
-  if (host.journal.enabled) {
-    host.journal.Record("GraphMFD::SetAxisTitle(" + std::to_string(graph) + ", " + std::to_string(axis) +
-                        ", " + Quote(title) + ")");
-  }
+  host.journal.Record("GraphMFD::SetAxisTitle(", graph, ", ", axis, ", ", Quoted{title}, ")");
   simhost::GraphRecord* record = GraphAt(graphs, graph);
   if (record != nullptr && (axis == 0 || axis == 1)) record->axisTitle[axis] = title != nullptr ? title : "";
 }
@@ -79,21 +103,15 @@ void SetAxisTitle(HostGraphSet* graphs, int graph, int axis, const char* title) 
 void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, int count,
              int colour, const int* ringStart) {
   Host& host = Host::Get();
-  if (host.journal.enabled) {
-    host.journal.Record("GraphMFD::AddPlot(" + std::to_string(graph) + ", " + Hex(x) + ", " + Hex(y) +
-                        ", " + std::to_string(count) + ", " + std::to_string(colour) + ", " +
-                        Hex(ringStart) + ")");
-  }
+  host.journal.Record("GraphMFD::AddPlot(", graph, ", ", HexOf{x}, ", ", HexOf{y}, ", ", count, ", ", colour,
+                      ", ", HexOf{ringStart}, ")");
   simhost::GraphRecord* record = GraphAt(graphs, graph);
   if (record != nullptr) record->plots.push_back({x, y, count, colour, ringStart});
 }
 
 void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot) {
   Host& host = Host::Get();
-  if (host.journal.enabled) {
-    host.journal.Record("GraphMFD::SetAutoRange(" + std::to_string(graph) + ", " + std::to_string(axis) +
-                        ", " + std::to_string(plot) + ")");
-  }
+  host.journal.Record("GraphMFD::SetAutoRange(", graph, ", ", axis, ", ", plot, ")");
   simhost::GraphRecord* record = GraphAt(graphs, graph);
   if (record != nullptr && (axis == 0 || axis == 1)) {
     record->autoRange[axis] = plot;
@@ -103,10 +121,7 @@ void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot) {
 
 void Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
   Host& host = Host::Get();
-  if (host.journal.enabled) {
-    host.journal.Record("GraphMFD::Plot(" + std::to_string(graph) + ", " + std::to_string(top) + ", " +
-                        std::to_string(bottom) + ", " + Quote(title) + ")");
-  }
+  host.journal.Record("GraphMFD::Plot(", graph, ", ", top, ", ", bottom, ", ", Quoted{title}, ")");
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas == nullptr || !canvas->record) return;
   simhost::PlotCall call{graph, top, bottom, std::nullopt};

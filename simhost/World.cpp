@@ -77,12 +77,43 @@ Ambient& World::AmbientOf(OBJHANDLE vessel) {
   return object->ambient;
 }
 
-std::vector<OBJHANDLE> World::LiveObjects() const {
-  std::vector<OBJHANDLE> live;
+std::size_t World::LiveVesselCount() const {
+  std::size_t count = 0;
+  for (const auto& object : objects_) count += !object->removed && object->type == kObjectTypeVessel ? 1 : 0;
+  return count;
+}
+
+OBJHANDLE World::LiveVesselAt(std::size_t index) const {
   for (const auto& object : objects_) {
-    if (!object->removed) live.push_back(HandleOf(object.get()));
+    if (!object->removed && object->type == kObjectTypeVessel && index-- == 0) return HandleOf(object.get());
   }
-  return live;
+  return nullptr;
+}
+
+void World::RollBack(std::size_t records) {
+  while (objects_.size() > records) {
+    SimObject* object = objects_.back().get();
+    Remove(HandleOf(object));
+    records_.erase(object);
+    objects_.pop_back();
+  }
+  focus_ = records_.contains(reinterpret_cast<SimObject*>(focus_)) ? focus_ : nullptr;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    SimObject* object = objects_[i].get();
+    if (!object->removed) continue;
+    object->removed = false;
+    // Back in its place among the live objects of its name, which are in the order they were added.
+    std::vector<SimObject*>& named = byName_[object->name];
+    auto later = named.begin();
+    while (later != named.end() && IndexOf(*later) < i) ++later;
+    named.insert(later, object);
+  }
+}
+
+std::size_t World::IndexOf(const SimObject* object) const {
+  std::size_t index = 0;
+  while (objects_[index].get() != object) ++index;
+  return index;
 }
 
 void World::Clear() {

@@ -56,11 +56,18 @@ class World {
   SimObject* LiveVessel(OBJHANDLE object) const;
   Ambient& AmbientOf(OBJHANDLE vessel);
 
-  std::vector<OBJHANDLE> LiveObjects() const;
+  std::size_t RecordCount() const { return objects_.size(); }  // every object added, removed or not
+  // Back to the objects the world held when it had `records` of them: those added since are
+  // dropped, and those removed since come back. Values and focus are left as they are.
+  void RollBack(std::size_t records);
+  // The live vessels, in the order they were added.
+  std::size_t LiveVesselCount() const;
+  OBJHANDLE LiveVesselAt(std::size_t index) const;  // null past the last
   void Clear();
 
  private:
   OBJHANDLE Add(std::string name, int type);
+  std::size_t IndexOf(const SimObject* object) const;  // of a record of this world
 
   // Transparent hashing, so that a lookup by string_view makes no string.
   struct NameHash {

@@ -8,11 +8,7 @@ ModuleState moduleState;
 namespace {
 
 float* AllocateZeroedBuffer() {
-  float* buffer = new (std::nothrow) float[kRingSize];
-  if (buffer != nullptr) {
-    for (int i = 0; i < kRingSize; ++i) buffer[i] = 0.0f;
-  }
-  return buffer;
+  return new (std::nothrow) float[kRingSize]();
 }
 
 void ReleaseBuffer(float*& buffer) {

@@ -45,6 +45,34 @@ TEST(WorldLookups, ByHandleKnowOnlyTheWorldsOwnRecords) {
   EXPECT_EQ(world.FindObject("A"), nullptr);
 }
 
+TEST(WorldRollBack, BringsBackTheObjectsOfTheCheckpointAndDropsTheRest) {
+  World world;
+  const OBJHANDLE body = world.AddBody("Twin");
+  const OBJHANDLE first = world.AddVessel("Twin");
+  const OBJHANDLE second = world.AddVessel("Twin");
+  const OBJHANDLE other = world.AddVessel("Other");
+  const std::size_t checkpoint = world.RecordCount();
+
+  world.Remove(first);
+  world.Remove(other);
+  const OBJHANDLE added = world.AddVessel("Added");
+  const OBJHANDLE third = world.AddVessel("Twin");
+  world.SetFocus(added);
+  world.RollBack(checkpoint);
+
+  EXPECT_EQ(world.RecordCount(), checkpoint);
+  EXPECT_EQ(world.FindVessel("Twin"), first) << "back in its place, ahead of the later twin";
+  EXPECT_EQ(world.FindVessel("Other"), other);
+  EXPECT_EQ(world.FindObject("Twin"), body);
+  EXPECT_EQ(world.FindVessel("Added"), nullptr);
+  EXPECT_EQ(world.Find(added), nullptr) << "a dropped object's handle is no longer the world's";
+  EXPECT_EQ(world.Find(third), nullptr);
+  EXPECT_EQ(world.LiveVesselCount(), 3u);
+  EXPECT_NE(world.LiveVessel(world.Focus()), nullptr) << "the focus left the dropped vessel";
+  world.Remove(first);
+  EXPECT_EQ(world.FindVessel("Twin"), second) << "the name's order is whole again";
+}
+
 // "V" and the number: appended rather than "V" + std::to_string(i), which GCC 12 wrongly warns of.
 std::string VesselName(int i) {
   std::string name = "V";

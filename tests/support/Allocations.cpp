@@ -107,7 +107,8 @@ void StopFailing() { failAt = 0; }
 int NothrowRequests() { return nothrowRequests; }
 int LiveNothrow() {
   int n = 0;
-  for (auto& slot : nothrowLive) n += slot.load() != kEmptySlot ? 1 : 0;
+  const int used = slotsInUse;
+  for (int i = 0; i < used; ++i) n += nothrowLive[i].load() != kEmptySlot ? 1 : 0;
   return n;
 }
 void ObserveReleases(void (*observer)(void*)) { releaseObserver = observer; }
