@@ -36,8 +36,6 @@ struct Observed {
 };
 
 // A name as the module stores it: cut to fit its field.
-inline std::string FieldText(std::string_view name) {
-  return std::string(name.substr(0, kNameFieldChars));
-}
+inline std::string_view FieldText(std::string_view name) { return name.substr(0, kNameFieldChars); }
 
 }  // namespace corvane_fuzz

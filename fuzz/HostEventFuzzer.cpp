@@ -203,9 +203,11 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
     case kReload:
       // What unloading and loading again do to the module, mostly without the binary leaving the
       // process (Session::Restart). Unmapping and mapping it for real costs as much as a thousand
-      // other events: an input asks for it with one byte value in 256 after this event, neither
-      // 0 (what a used-up input reads) nor 255, which libFuzzer's mutations write in runs.
-      if (in.ConsumeIntegral<std::uint8_t>() == 0x5A) {
+      // other events: an input asks for it with one two-byte value in 65536 after this event, of
+      // neither 0 (what a used-up input reads) nor 255, which libFuzzer's mutations write in
+      // runs. A long run still reloads for real thousands of times, and the seed corpus holds an
+      // input of 32 real reloads in a row.
+      if (in.ConsumeIntegral<std::uint16_t>() == 0x5AA5) {
         session.Reload();
       } else {
         session.Restart();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +51,14 @@ void CheckBuffers(const Expected& expected, const Observed& observed) {
 }
 
 // The text between `("` and the last `")` of a journal line such as oapiGetVesselByName("X") -> Y.
+// Scanned by hand: string_view's find and rfind compare through memcmp at every position, which
+// the sanitizer runtime intercepts.
 std::string_view QuotedArgument(std::string_view line) {
-  const std::size_t open = line.find("(\"");
-  const std::size_t close = line.rfind("\")");
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2)
+  std::size_t open = 0;
+  while (open + 1 < line.size() && !(line[open] == '(' && line[open + 1] == '"')) ++open;
+  std::size_t close = line.size() < 2 ? 0 : line.size() - 2;
+  while (close > open + 1 && !(line[close] == '"' && line[close + 1] == ')')) --close;
+  if (open + 1 >= line.size() || close < open + 2 || line[close] != '"' || line[close + 1] != ')')
     return {};
   return line.substr(open + 2, close - open - 2);
 }
@@ -192,10 +197,16 @@ namespace {
 
 // `targetShown`: the target's name as the title gives it, the field's text or, while the target
 // follows the focus, the focus vessel's name cut to the field.
-std::string ExpectedTitle(const Expected& expected, const std::string& body,
-                          const std::string& targetShown) {
-  std::string title = "Atmosphere: " + body;
-  title += expected.paused ? "     PAUSED" : "     Tgt: " + targetShown;
+// Written into storage kept from the previous paint's check, which then allocates nothing.
+const std::string& ExpectedTitle(const Expected& expected, std::string_view body,
+                                 std::string_view targetShown) {
+  static std::string title;
+  title.assign("Atmosphere: ").append(body);
+  if (expected.paused) {
+    title.append("     PAUSED");
+  } else {
+    title.append("     Tgt: ").append(targetShown);
+  }
   if (title.size() > kTitleChars) title.resize(kTitleChars);
   return title;
 }
@@ -269,15 +280,13 @@ void CheckGraphs(const simhost::Canvas& canvas, const Expected& expected, std::u
     const char* title;
   };
   const int first = 3 * expected.axesReversed;
-  std::vector<Band> bands;
-  if (expected.plotMode != 3) {
-    bands.push_back(
-        {first + expected.plotMode, 35 * h / 100, 99 * h / 100, kTitles[expected.plotMode]});
-  } else {
-    bands = {{first, 10, h / 3, kTitles[0]},
-             {first + 1, h / 3, 2 * h / 3, kTitles[1]},
-             {first + 2, 2 * h / 3, 99 * h / 100, kTitles[2]}};
-  }
+  const Band stacked[] = {{first, 10, h / 3, kTitles[0]},
+                          {first + 1, h / 3, 2 * h / 3, kTitles[1]},
+                          {first + 2, 2 * h / 3, 99 * h / 100, kTitles[2]}};
+  const Band single[] = {
+      {first + expected.plotMode % 3, 35 * h / 100, 99 * h / 100, kTitles[expected.plotMode % 3]}};
+  const std::span<const Band> bands = expected.plotMode == 3 ? std::span<const Band>(stacked)
+                                                             : std::span<const Band>(single);
   if (canvas.plots.size() != bands.size())
     Fail("%zu graphs drawn in plot mode %d", canvas.plots.size(), expected.plotMode);
   for (std::size_t i = 0; i < bands.size(); ++i) {
@@ -301,10 +310,10 @@ void CheckPaint(const simhost::Canvas& canvas, const Expected& expected,
   }
   const simhost::Ambient& ambient = world.Find(target)->ambient;
   const simhost::SimObject* body = world.Find(ambient.surfaceRef);
-  const std::string title =
+  const std::string& title =
       ExpectedTitle(expected, body != nullptr ? FieldText(body->name) : "None",
                     expected.targetName.empty() ? FieldText(world.Find(target)->name)
-                                                : expected.targetName);
+                                                : std::string_view(expected.targetName));
   if (!canvas.title) Fail("a paint drew no title");
   if (canvas.title->size() > kTitleChars)
     Fail("title of %zu characters overruns its 80 bytes", canvas.title->size());

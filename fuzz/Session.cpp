@@ -134,9 +134,9 @@ void Session::SelectFocusAsTarget() {
   // A field filled by the name is held only when it leads back to the focus vessel (the name
   // fitted, and no earlier vessel has it); otherwise the target follows the focus.
   const OBJHANDLE focus = host_.world.Focus();
-  const std::string name = FieldText(host_.world.Find(focus)->name);
+  const std::string_view name = FieldText(host_.world.Find(focus)->name);
   const bool held = name.size() < kNameFieldChars || host_.world.FindVessel(name) == focus;
-  expected_.targetName = held ? name : std::string();
+  expected_.targetName = held ? std::string(name) : std::string();
 }
 
 bool Session::SelectTarget(const std::string& text) {

@@ -16,8 +16,21 @@ void Journal::Clear() {
   calls_ = 0;
 }
 
+void Journal::KeepOnly(std::vector<std::string_view> prefixes) {
+  kept_ = std::move(prefixes);
+  for (bool& first : keptFirst_) first = kept_.empty();
+  for (std::string_view prefix : kept_) {
+    if (prefix.empty()) {
+      for (bool& first : keptFirst_) first = true;  // an empty prefix keeps every call
+    } else {
+      keptFirst_[static_cast<unsigned char>(prefix[0])] = true;
+    }
+  }
+}
+
 bool Journal::Keeps(std::string_view call) const {
   if (kept_.empty()) return true;
+  if (!call.empty() && !keptFirst_[static_cast<unsigned char>(call[0])]) return false;
   // Compared in a loop: memcmp's operands would go to the fuzzer's table of compared bytes.
   for (std::string_view prefix : kept_) {
     std::size_t same = 0;

@@ -58,7 +58,7 @@ class Journal {
 
   // From now on only the calls whose lines start with one of `prefixes` are written out; the
   // others are counted in Calls() but cost no formatting. Empty (the default): all are written.
-  void KeepOnly(std::vector<std::string_view> prefixes) { kept_ = std::move(prefixes); }
+  void KeepOnly(std::vector<std::string_view> prefixes);
 
   // The lines that start with `prefix` (a call's name, say), in order; and how many there are.
   std::vector<std::string> Matching(std::string_view prefix) const;
@@ -70,6 +70,7 @@ class Journal {
 
   std::size_t calls_ = 0;
   std::vector<std::string_view> kept_;
+  bool keptFirst_[256] = {};  // the first characters of kept_, for a quick no
   std::vector<std::string> lines_;
   std::vector<std::string> spare_;  // cleared lines, their storage kept
 };

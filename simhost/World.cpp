@@ -60,7 +60,10 @@ OBJHANDLE World::FindVessel(std::string_view name) const {
 SimObject* World::Find(OBJHANDLE handle) const {
   // Only a handle this world made is taken as a record; anything else is looked up, never read.
   auto* object = reinterpret_cast<SimObject*>(handle);
-  return records_.contains(object) ? object : nullptr;
+  if (object == lastFound_ && object != nullptr) return object;
+  if (!records_.contains(object)) return nullptr;
+  lastFound_ = object;
+  return object;
 }
 
 SimObject* World::LiveVessel(OBJHANDLE handle) const {
@@ -95,6 +98,7 @@ void World::RollBack(std::size_t records) {
     SimObject* object = objects_.back().get();
     Remove(HandleOf(object));
     records_.erase(object);
+    if (lastFound_ == object) lastFound_ = nullptr;
     objects_.pop_back();
   }
   focus_ = records_.contains(reinterpret_cast<SimObject*>(focus_)) ? focus_ : nullptr;
@@ -117,6 +121,7 @@ std::size_t World::IndexOf(const SimObject* object) const {
 }
 
 void World::Clear() {
+  lastFound_ = nullptr;
   byName_.clear();
   records_.clear();
   objects_.clear();

@@ -80,6 +80,8 @@ class World {
   // The live objects of each name, in the order they were added: the first one is found.
   std::unordered_map<std::string, std::vector<SimObject*>, NameHash, std::equal_to<>> byName_;
   OBJHANDLE focus_ = nullptr;
+  // The record Find found last: a vessel's interface asks for the same one several times in a row.
+  mutable const SimObject* lastFound_ = nullptr;
 };
 
 inline OBJHANDLE HandleOf(SimObject* object) { return reinterpret_cast<OBJHANDLE>(object); }
