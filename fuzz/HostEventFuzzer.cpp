@@ -139,6 +139,7 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
     kVersion,
     kFailAllocation,
     kStopFailing,
+    kStepCallbacks,
     kEventCount
   };
   switch (in.ConsumeIntegralInRange<int>(0, kEventCount - 1)) {
@@ -226,6 +227,9 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
     }
     case kStopFailing:
       session.StopFailing();
+      break;
+    case kStepCallbacks:
+      session.UseStepCallbacks(in.ConsumeIntegral<std::uint8_t>());
       break;
     default:
       break;

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,7 @@ Session::~Session() {
 void Session::ClearHost() {
   host_.displays.Clear();
   host_.inputBox.Cancel();
+  host_.stepCallbacks = simhost::Host::StepCallbacks::PostStep;  // as the released hosts call
   host_.journal.Clear();
 }
 
@@ -177,7 +179,11 @@ bool Session::Step(double simulationTime, bool journalDue) {
   Begin();
   Expected& e = expected_;
   const bool due = e.nextSampleTime <= simulationTime;
-  const bool sampling = due && e.holdsBuffers;
+  // Once opcPostStep has been called, opcTimestep alone records nothing: a host that calls both
+  // reports each step once.
+  const bool postStep = host_.stepCallbacks != simhost::Host::StepCallbacks::Timestep;
+  const bool sampling = due && e.holdsBuffers && (postStep || !e.postStepSeen);
+  e.postStepSeen = e.postStepSeen || postStep;
   // A step with a sample due asks the host for the target and its atmosphere; what it makes of
   // the answers shows in the buffers.
   host_.journal.enabled = !sampling || journalDue;
@@ -449,7 +455,16 @@ void Session::AskVersion() {
   Begin();
   const int version = host_.Module().getModuleVersion();
   if (version != kModuleVersion) Fail("module version %d", version);
+  const char* date = host_.Module().moduleDate != nullptr ? host_.Module().moduleDate() : nullptr;
+  // "Mmm dd yyyy", as the compiler writes the build date.
+  if (date == nullptr || strnlen(date, 12) != 11) Fail("the module's date is not a build date");
   End();
+}
+
+void Session::UseStepCallbacks(std::uint8_t which) {
+  using Callbacks = simhost::Host::StepCallbacks;
+  constexpr Callbacks kChoices[] = {Callbacks::PostStep, Callbacks::Timestep, Callbacks::Both};
+  host_.stepCallbacks = kChoices[which % 3];
 }
 
 void Session::FailAllocation(int nth, bool persistent) {

@@ -56,6 +56,9 @@ class Session {
   void AskVersion();
   // The nth nothrow allocation from now on fails (and, when persistent, every one after it).
   void FailAllocation(int nth, bool persistent);
+  // From now on the host reports time steps through opcPostStep (as the released hosts do),
+  // opcTimestep (as earlier hosts did), or both; `which` is taken modulo three.
+  void UseStepCallbacks(std::uint8_t which);
   void StopFailing();
 
   OBJHANDLE Body(std::size_t index) const;
@@ -72,7 +75,7 @@ class Session {
   void Load();       // maps the binary unless it is, writes its load state back, InitModule
   void Unload();     // unmaps the binary
   void Stop();       // what unloading does to the module, without unmapping it
-  void ClearHost();  // displays, modes, input box and journal back to empty
+  void ClearHost();  // displays, modes, input box and journal back to empty, steps by opcPostStep
   // One time step, with the checks of what a step may change; its host calls go unjournalled
   // when a sample is due and not `journalDue`. Returns whether a due step still remains to be
   // journalled.
