@@ -2,6 +2,9 @@
 
 #include <array>
 #include <limits>
+#include <vector>
+
+#include "module/ReadoutCases.h"
 
 namespace corvane_fuzz {
 
@@ -54,7 +57,19 @@ static_assert(kBodies[3].size() == 29 && kVessels[2].size() == 29 && kVessels[4]
 
 std::span<const std::string_view> BodyNames() { return kBodies; }
 std::span<const std::string_view> VesselNames() { return kVessels; }
-std::span<const double> InterestingValues() { return kValues; }
+std::span<const double> InterestingValues() {
+  // The readout's own cases follow: the carries into the next power of ten, the exact ties, the
+  // ends of the subnormals. Altitude shows in km, so each also comes in metres.
+  static const std::vector<double> values = [] {
+    std::vector<double> all(kValues.begin(), kValues.end());
+    for (const corvane_test::ReadoutNumberCase& readout : corvane_test::kReadoutNumberCases) {
+      all.push_back(readout.value);
+      all.push_back(readout.value * 1000.0);
+    }
+    return all;
+  }();
+  return values;
+}
 
 void StartWorld(simhost::World& world) {
   constexpr std::size_t kStartingRecords = std::size(kBodies) + kInitialVessels;

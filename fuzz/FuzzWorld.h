@@ -18,7 +18,8 @@ std::span<const std::string_view> VesselNames();
 constexpr int kInitialVessels = 4;
 
 // Values worth reporting beside arbitrary bit patterns: zeros, signs, infinities, NaN, extremes,
-// and everyday atmospheric values whose readout switches to e-notation.
+// everyday atmospheric values whose readout switches to e-notation, and the readout's own test
+// cases (carries, exact ties, subnormals).
 std::span<const double> InterestingValues();
 
 // Puts the starting world in place: every body, the initial vessels, the first one in focus and
