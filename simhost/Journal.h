@@ -70,7 +70,7 @@ class Journal {
 
   std::size_t calls_ = 0;
   std::vector<std::string_view> kept_;
-  bool keptFirst_[256] = {};  // the first characters of kept_, for a quick no
+  bool keptFirst_[256] = {};  // the first characters of kept_: most calls are turned away by it
   std::vector<std::string> lines_;
   std::vector<std::string> spare_;  // cleared lines, their storage kept
 };
