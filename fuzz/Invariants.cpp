@@ -63,25 +63,14 @@ std::string_view QuotedArgument(std::string_view line) {
   return line.substr(open + 2, close - open - 2);
 }
 
-// Compared here rather than through memcmp: the sanitizer runtime intercepts memcmp and hands
-// its operands to libFuzzer, whose table of compared bytes should hold what the module compares,
-// not the journal's call names. It is also cheaper, which counts for a check of every line.
-bool StartsWith(std::string_view line, std::string_view prefix) {
-  if (line.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (line[i] != prefix[i]) return false;
-  }
-  return true;
-}
-
 void CheckJournalledNames(const simhost::Journal& journal) {
   for (const std::string& line : journal.Lines()) {
-    if (StartsWith(line, "oapiGetVesselByName(")) {
+    if (simhost::StartsWith(line, "oapiGetVesselByName(")) {
       // The argument is targetName itself: it must end inside its field.
       const std::string_view name = QuotedArgument(line);
       if (name.size() > kNameFieldChars)
         Fail("target name of %zu characters: %s", name.size(), line.c_str());
-    } else if (StartsWith(line, "oapiGetObjectName(") && !line.ends_with(", 30)")) {
+    } else if (simhost::StartsWith(line, "oapiGetObjectName(") && !line.ends_with(", 30)")) {
       Fail("a name field offered with a size other than its 30 bytes: %s", line.c_str());
     }
   }

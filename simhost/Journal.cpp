@@ -31,11 +31,8 @@ void Journal::KeepOnly(std::vector<std::string_view> prefixes) {
 bool Journal::Keeps(std::string_view call) const {
   if (kept_.empty()) return true;
   if (!call.empty() && !keptFirst_[static_cast<unsigned char>(call[0])]) return false;
-  // Compared in a loop: memcmp's operands would go to the fuzzer's table of compared bytes.
   for (std::string_view prefix : kept_) {
-    std::size_t same = 0;
-    while (same < prefix.size() && same < call.size() && call[same] == prefix[same]) ++same;
-    if (same == prefix.size()) return true;
+    if (StartsWith(call, prefix)) return true;
   }
   return false;
 }
@@ -43,15 +40,23 @@ bool Journal::Keeps(std::string_view call) const {
 std::vector<std::string> Journal::Matching(std::string_view prefix) const {
   std::vector<std::string> found;
   for (const std::string& line : lines_) {
-    if (line.starts_with(prefix)) found.push_back(line);
+    if (StartsWith(line, prefix)) found.push_back(line);
   }
   return found;
 }
 
 std::size_t Journal::Count(std::string_view prefix) const {
   std::size_t count = 0;
-  for (const std::string& line : lines_) count += line.starts_with(prefix) ? 1 : 0;
+  for (const std::string& line : lines_) count += StartsWith(line, prefix) ? 1 : 0;
   return count;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (text[i] != prefix[i]) return false;
+  }
+  return true;
 }
 
 void Append(std::string& line, std::string_view text) { line.append(text); }

@@ -35,6 +35,11 @@ void Append(std::string& line, T value) {
   line.append(digits, end.ptr);
 }
 
+// Whether `text` starts with `prefix`, compared character by character rather than through
+// memcmp: the sanitizer runtime intercepts memcmp and hands its operands to libFuzzer, whose
+// table of compared bytes should hold what the module compares, not the journal's call names.
+bool StartsWith(std::string_view text, std::string_view prefix);
+
 class Journal {
  public:
   bool enabled = true;
