@@ -16,6 +16,9 @@ extern const nothrow_t nothrow;
 
 void* operator new(size_t size, const std::nothrow_t&) noexcept;
 void* operator new[](size_t size, const std::nothrow_t&) noexcept;
+void operator delete(void* block) noexcept;
+// Construction in storage the module already holds.
+inline void* operator new(size_t, void* place) noexcept { return place; }
 #else
 #include <new>
 #endif

@@ -237,9 +237,9 @@ class FlightRun : public Cockpit {
   // A key or button: the module's answer, and the input box if the command opened one.
   template <typename Call>
   void Command(double t, const Event& event, json arguments, Call call) {
-    const bool wasOpen = host_.inputBox.IsOpen();
+    const unsigned opened = host_.inputBox.OpenedCount();
     const bool used = call();
-    if (!wasOpen && host_.inputBox.IsOpen()) arguments["input_box"] = *OpenBoxTitle(host_);
+    if (host_.inputBox.OpenedCount() != opened) arguments["input_box"] = *OpenBoxTitle(host_);
     Log(t, event, std::move(arguments), used);
   }
 
@@ -248,6 +248,8 @@ class FlightRun : public Cockpit {
     std::optional<bool> accepted;
     if (event.text) {
       accepted = host_.inputBox.Answer(*event.text);
+      // A refused name keeps the host's box open, holding the text as typed.
+      if (accepted == false) arguments["kept_open"] = true;
     } else {
       host_.inputBox.Cancel();
     }

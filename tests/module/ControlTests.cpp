@@ -233,8 +233,8 @@ TEST_F(Controls, TheModeKeyIsAlsoThePlotModeKey) {
   MakeDefaultWorld();
   Load();
   const int display = Open();
-  EXPECT_EQ(host.displays.FindMode("Corvane")->key, OAPI_KEY_M);
-  EXPECT_TRUE(Key(display, host.displays.FindMode("Corvane")->key));
+  EXPECT_EQ(host.displays.FindMode("Corvane")->requestedKey, OAPI_KEY_M);
+  EXPECT_TRUE(Key(display, host.displays.FindMode("Corvane")->requestedKey));
   EXPECT_EQ(Paint(display).plots.at(0).graph, 1);
 }
 
