@@ -139,10 +139,12 @@ class FlightRun : public Cockpit {
   void Step(double t, double step) {
     flight_.MoveTo(t);
     host_.Timestep(t, step);
+    StopOnHostFault(t, "");
   }
 
   void Carry(const Event& event, double t) override {
     CarryEvent(event, t);
+    StopOnHostFault(t, event.display);
     if (options_.pilot != nullptr) options_.pilot->Carried(event, t);
   }
 
@@ -166,6 +168,15 @@ class FlightRun : public Cockpit {
   }
 
  private:
+  // Where the released host would have hung or crashed, the flight goes no further.
+  void StopOnHostFault(double t, const std::string& display) {
+    const std::optional<std::string>& fault = host_.Fault();
+    if (!fault) return;
+    std::string where = "at t = " + Seconds(t) + " s";
+    if (!display.empty()) where += " on display " + json(display).dump();
+    throw HostFaultError(where + ": " + *fault);
+  }
+
   void CarryEvent(const Event& event, double t) {
     switch (event.kind) {
       case EventKind::Focus:
@@ -336,9 +347,14 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   OutputBuffer buffer(file);
   std::ostream stream(&buffer);
   transcript::Writer transcript(stream);
+  json modes = json::array();
+  for (const simhost::RegisteredMode& mode : host.displays.Modes()) {
+    modes.push_back({{"name", mode.name}, {"asked_key", mode.requestedKey}, {"key", mode.key}});
+  }
   transcript.Write({{"t", 0.0},
                     {"event", "load"},
                     {"module", options.modulePath},
+                    {"modes", std::move(modes)},
                     {"result", host.Module().getModuleVersion()}});
   FlightRun run(scenario, options, host, transcript);
   const long grid = GridSteps(scenario.step, scenario.duration);
