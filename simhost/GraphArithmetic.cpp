@@ -65,13 +65,15 @@ std::optional<std::string> ComputeTicks(float min, float max, AxisTicks& ticks) 
   while (dr <= 1) {
     dr *= 10;
     scale *= 10;
-    if (++turns == kEndlessTurns) return "its scale loop multiplies a range of " + FloatText(max - min) + " by 10 for ever";
+    if (++turns == kEndlessTurns)
+      return "its scale loop multiplies a range of " + FloatText(max - min) + " by 10 for ever";
   }
   while (dr > 10) {
     // The host's literal is a double: the product is formed in double and rounded back.
     dr = static_cast<float>(static_cast<double>(dr) * 0.1);
     scale = static_cast<float>(static_cast<double>(scale) * 0.1);
-    if (++turns == kEndlessTurns) return "its scale loop divides a range of " + FloatText(max - min) + " by 10 for ever";
+    if (++turns == kEndlessTurns)
+      return "its scale loop divides a range of " + FloatText(max - min) + " by 10 for ever";
   }
   ticks.min = min;
   ticks.max = max;
@@ -98,8 +100,8 @@ std::optional<std::string> CheckTickLoops(const AxisTicks& ticks) {
   for (const Loop& loop : loops) {
     float stuckAt = 0.0f;
     if (LoopEnds(ticks.tickmin, loop.limit, loop.step, loop.upwards, stuckAt)) continue;
-    return std::string("its loop over the ") + loop.what + " " + FloatText(loop.limit) + " in steps of " +
-           FloatText(loop.step) + " never leaves " + FloatText(stuckAt);
+    return std::string("its loop over the ") + loop.what + " " + FloatText(loop.limit) +
+           " in steps of " + FloatText(loop.step) + " never leaves " + FloatText(stuckAt);
   }
   return std::nullopt;
 }

@@ -38,7 +38,8 @@ TEST_F(Allocation, TimeStepsAndPaintsAllocateNothing) {
   EXPECT_EQ(SampleIndex(display), 5000 % 200);
 }
 
-class StartWithoutMemory : public ModuleTest, public ::testing::WithParamInterface<AllocationFailure> {};
+class StartWithoutMemory : public ModuleTest,
+                           public ::testing::WithParamInterface<AllocationFailure> {};
 
 TEST_P(StartWithoutMemory, RegistersNothingAndLeavesNothingBehind) {
   const AllocationFailure& c = GetParam();
@@ -60,13 +61,16 @@ TEST_P(StartWithoutMemory, RegistersNothingAndLeavesNothingBehind) {
   EXPECT_EQ(allocations::LiveNothrow(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartWithoutMemory,
-    ::testing::Values(AllocationFailure{"AltitudeOnce", 1, false}, AllocationFailure{"TemperatureOnce", 2, false},
-                      AllocationFailure{"PressureOnce", 3, false}, AllocationFailure{"DensityOnce", 4, false},
-                      AllocationFailure{"AltitudeOnward", 1, true}, AllocationFailure{"TemperatureOnward", 2, true},
-                      AllocationFailure{"PressureOnward", 3, true}, AllocationFailure{"DensityOnward", 4, true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, StartWithoutMemory,
+                         ::testing::Values(AllocationFailure{"AltitudeOnce", 1, false},
+                                           AllocationFailure{"TemperatureOnce", 2, false},
+                                           AllocationFailure{"PressureOnce", 3, false},
+                                           AllocationFailure{"DensityOnce", 4, false},
+                                           AllocationFailure{"AltitudeOnward", 1, true},
+                                           AllocationFailure{"TemperatureOnward", 2, true},
+                                           AllocationFailure{"PressureOnward", 3, true},
+                                           AllocationFailure{"DensityOnward", 4, true}),
+                         CaseName());
 
 // The host writes into whatever message 1 returns: a display must be had without the heap.
 TEST_F(Allocation, DisplaysComeFromStorageKeptFromLoadWhateverTheHeapSays) {
@@ -99,7 +103,10 @@ TEST_F(Allocation, TheThirtyThirdDisplayComesFromTheHeap) {
   EXPECT_FALSE(host.OpenDisplay(256, 256).has_value());
   allocations::StopFailing();
   ASSERT_TRUE(host.Fault().has_value());
-  EXPECT_THAT(*host.Fault(), ::testing::StartsWith("the host would crash: the handler of mode \"Corvane\" answered message 1 with 0"));
+  EXPECT_THAT(
+      *host.Fault(),
+      ::testing::StartsWith(
+          "the host would crash: the handler of mode \"Corvane\" answered message 1 with 0"));
   host.ClearFault();
 }
 

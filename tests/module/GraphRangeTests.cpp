@@ -21,9 +21,9 @@ struct Reading {
 
 struct RingCase {
   const char* name;
-  Reading (*sample)(int n);             // the reading of sample n of the 200
-  std::set<Quantity> heldByRange;        // the axes that must not be auto-ranged
-  bool flat;                             // the held axes' finite values all lie close together
+  Reading (*sample)(int n);        // the reading of sample n of the 200
+  std::set<Quantity> heldByRange;  // the axes that must not be auto-ranged
+  bool flat;                       // the held axes' finite values all lie close together
 };
 
 namespace {
@@ -34,35 +34,54 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 const RingCase kRings[] = {
     {"launch_pad_one_float_spacing_apart",
-     [](int n) { return Reading{0.0, n % 2 ? kNextTemperature : kPadTemperature, 101325.0 + (n % 3) * 0.01, 1.225}; },
+     [](int n) {
+       return Reading{0.0, n % 2 ? kNextTemperature : kPadTemperature, 101325.0 + (n % 3) * 0.01,
+                      1.225};
+     },
      {Quantity::Temperature, Quantity::Pressure},
      true},
     {"venus_surface_identical_pressures",
-     [](int) { return Reading{0.0, 737.0, 9.2e6, 65.0}; },
+     [](int) {
+       return Reading{0.0, 737.0, 9.2e6, 65.0};
+     },
      {Quantity::Pressure},
      true},
     {"widened_range_of_a_few_spacings",
-     [](int) { return Reading{0.0, 737.0, 9200001.0, 65.0}; },
+     [](int) {
+       return Reading{0.0, 737.0, 9200001.0, 65.0};
+     },
      {Quantity::Pressure},
      true},
     {"one_infinite_pressure",
-     [](int n) { return Reading{1000.0 * n, 288.0 - n * 0.1, n == 50 ? kInfinity : 101325.0 - n * 10.0, 1.2}; },
+     [](int n) {
+       return Reading{1000.0 * n, 288.0 - n * 0.1, n == 50 ? kInfinity : 101325.0 - n * 10.0, 1.2};
+     },
      {Quantity::Pressure},
      false},
     {"one_nan_density",
-     [](int n) { return Reading{1000.0 * n, 288.0 - n * 0.1, 101325.0 - n * 10.0, n == 7 ? std::nan("") : 1.2 - n * 0.001}; },
+     [](int n) {
+       return Reading{1000.0 * n, 288.0 - n * 0.1, 101325.0 - n * 10.0,
+                      n == 7 ? std::nan("") : 1.2 - n * 0.001};
+     },
      {Quantity::Density},
      false},
     {"extremes_beyond_half_the_float_range",
-     [](int n) { return Reading{1000.0 * n, n % 2 ? 3e38 : -3e38, 101325.0, 1.2}; },
+     [](int n) {
+       return Reading{1000.0 * n, n % 2 ? 3e38 : -3e38, 101325.0, 1.2};
+     },
      {Quantity::Temperature},
      false},
     {"an_ordinary_climb_auto_ranges_everything",
-     [](int n) { return Reading{500.0 * n, 288.0 - n * 0.3, 101325.0 * std::exp(-n * 0.01), 1.2 * std::exp(-n * 0.01)}; },
+     [](int n) {
+       return Reading{500.0 * n, 288.0 - n * 0.3, 101325.0 * std::exp(-n * 0.01),
+                      1.2 * std::exp(-n * 0.01)};
+     },
      {},
      false},
     {"a_cleared_ring_of_zeros_auto_ranges",
-     [](int) { return Reading{0.0, 0.0, 0.0, 0.0}; },
+     [](int) {
+       return Reading{0.0, 0.0, 0.0, 0.0};
+     },
      {},
      false},
 };
@@ -83,19 +102,22 @@ TEST_P(GraphRanges, EveryPlotModeAndOrientationPaintsAndTheHostFinishes) {
   const int display = Open();
   for (int n = 0; n < 200; ++n) {
     const Reading r = ring.sample(n);
-    world.AmbientOf(shuttle) = InAtmosphere(earth, r.altitude, r.temperature, r.pressure, r.density);
+    world.AmbientOf(shuttle) =
+        InAtmosphere(earth, r.altitude, r.temperature, r.pressure, r.density);
     Step(5.0 * n);
   }
   ASSERT_EQ(SampleIndex(display), 0) << "the ring is full";
 
   for (int reversed = 0; reversed < 2; ++reversed) {
     for (int mode = 0; mode < 4; ++mode) {
-      SCOPED_TRACE("plot mode " + std::to_string(mode) + ", axes reversed " + std::to_string(reversed));
+      SCOPED_TRACE("plot mode " + std::to_string(mode) + ", axes reversed " +
+                   std::to_string(reversed));
       const simhost::Canvas& canvas = Paint(display);
       ASSERT_FALSE(host.Fault().has_value()) << *host.Fault();
       ASSERT_EQ(canvas.plots.size(), mode == 3 ? 3u : 1u);
       for (const simhost::PlotCall& plot : canvas.plots) {
-        const simhost::GraphRecord& graph = Display(display).graphs->graphs.at(static_cast<std::size_t>(plot.graph));
+        const simhost::GraphRecord& graph =
+            Display(display).graphs->graphs.at(static_cast<std::size_t>(plot.graph));
         for (int axis = 0; axis < 2; ++axis) {
           const Quantity quantity = AxisQuantity(plot.graph, axis);
           const bool held = ring.heldByRange.count(quantity) != 0;
@@ -122,7 +144,8 @@ TEST_P(GraphRanges, EveryPlotModeAndOrientationPaintsAndTheHostFinishes) {
             const float third = (range.max - range.min) / 3;
             EXPECT_GT(low, range.min + third);
             EXPECT_LT(high, range.max - third);
-            EXPECT_LT(range.max - range.min, std::fabs(high) * 0.01f + 2.0f) << "the band is narrow";
+            EXPECT_LT(range.max - range.min, std::fabs(high) * 0.01f + 2.0f)
+                << "the band is narrow";
           }
         }
       }

@@ -29,8 +29,9 @@ TEST(HostFault, AFlightStopsWhereTheHostWouldHangAndLeavesNothing) {
     simhost::app::Fly(scenario, options);
     ADD_FAILURE() << "the flight went on";
   } catch (const simhost::app::HostFaultError& error) {
-    EXPECT_THAT(error.what(), ::testing::StartsWith("at t = 10 s on display \"left\": the host would hang: "
-                                                    "SetAutoRange(0, 1) over [9200000, 9200000]: "));
+    EXPECT_THAT(error.what(),
+                ::testing::StartsWith("at t = 10 s on display \"left\": the host would hang: "
+                                      "SetAutoRange(0, 1) over [9200000, 9200000]: "));
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "the stopped flight left an output";
   std::filesystem::remove_all(folder);

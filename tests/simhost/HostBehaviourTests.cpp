@@ -55,7 +55,8 @@ TEST_F(HostBehaviour, ARefusedAnswerKeepsTheBoxOpenWithTheTextAsTyped) {
   EXPECT_EQ(host.inputBox.Answer("Buran"), true);
   EXPECT_FALSE(host.inputBox.IsOpen());
   EXPECT_THAT(boxCalls.texts, ElementsAre("Nobody", "Buran"));
-  EXPECT_EQ(boxCalls.ids.at(0), static_cast<void*>(&host.inputBox)) << "the first argument is the box";
+  EXPECT_EQ(boxCalls.ids.at(0), static_cast<void*>(&host.inputBox))
+      << "the first argument is the box";
 }
 
 TEST_F(HostBehaviour, EscapeAndANewBoxCallNothing) {
@@ -83,7 +84,8 @@ TEST_F(HostBehaviour, AnInitialTextTooLongForTheBufferWouldCrashTheHost) {
   char title[] = "Target";
   oapiOpenInputBox(title, RecordingCallback, initial.data(), 20, nullptr);
   ASSERT_TRUE(host.Fault().has_value());
-  EXPECT_THAT(*host.Fault(), StartsWith("the host would crash: oapiOpenInputBox copies an initial text of 256"));
+  EXPECT_THAT(*host.Fault(),
+              StartsWith("the host would crash: oapiOpenInputBox copies an initial text of 256"));
 }
 
 TEST_F(HostBehaviour, ObjectNamesAreCopiedAsStrncpyCopiesThem) {
@@ -92,10 +94,12 @@ TEST_F(HostBehaviour, ObjectNamesAreCopiedAsStrncpyCopiesThem) {
   char buffer[31];
   std::memset(buffer, '#', sizeof buffer);
   oapiGetObjectName(exact, buffer, 30);
-  EXPECT_EQ(std::string(buffer, 31), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123#") << "no terminator when the name fills it";
+  EXPECT_EQ(std::string(buffer, 31), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123#")
+      << "no terminator when the name fills it";
   std::memset(buffer, '#', sizeof buffer);
   oapiGetObjectName(shorter, buffer, 30);
-  EXPECT_EQ(std::string(buffer, 31), std::string("Buran") + std::string(25, '\0') + "#") << "padded with NULs";
+  EXPECT_EQ(std::string(buffer, 31), std::string("Buran") + std::string(25, '\0') + "#")
+      << "padded with NULs";
 }
 
 TEST_F(HostBehaviour, AVesselInterfaceOfNoObjectWouldCrashTheHost) {
@@ -103,7 +107,8 @@ TEST_F(HostBehaviour, AVesselInterfaceOfNoObjectWouldCrashTheHost) {
   ASSERT_NE(vessel, nullptr) << "the stand-in goes on, to report the fault";
   EXPECT_EQ(vessel->GetAtmRef(), nullptr);
   ASSERT_TRUE(host.Fault().has_value());
-  EXPECT_EQ(*host.Fault(), "the host would crash: oapiGetVesselInterface(NULL) dereferences the null handle");
+  EXPECT_EQ(*host.Fault(),
+            "the host would crash: oapiGetVesselInterface(NULL) dereferences the null handle");
 }
 
 // A display mode of the test's own, whose handler journals its messages.
@@ -116,8 +121,8 @@ bool declineMessage1 = false;
 OAPI_MSGTYPE PlainHandler(UINT msg, UINT id, WPARAM wparam, LPARAM lparam) {
   Host::Get().journal.Record("message ", msg, " display ", id);
   if (msg != OAPI_MSG_MFD_OPENED || declineMessage1) return 0;
-  return reinterpret_cast<OAPI_MSGTYPE>(
-      new PlainDisplay(wparam & 0xFFFF, (wparam >> 16) & 0xFFFF, reinterpret_cast<VESSEL*>(lparam)));
+  return reinterpret_cast<OAPI_MSGTYPE>(new PlainDisplay(wparam & 0xFFFF, (wparam >> 16) & 0xFFFF,
+                                                         reinterpret_cast<VESSEL*>(lparam)));
 }
 
 int RegisterPlain(const char* name, DWORD key) {
@@ -127,7 +132,7 @@ int RegisterPlain(const char* name, DWORD key) {
 }
 
 TEST_F(HostBehaviour, APluginModeWhoseKeyIsTakenGetsTheFirstFreeDigit) {
-  RegisterPlain("First", 0x32);   // M: the host's Map
+  RegisterPlain("First", 0x32);  // M: the host's Map
   RegisterPlain("Second", 0x32);
   RegisterPlain("Own", 0x10);     // Q: free
   RegisterPlain("Orbits", 0x18);  // O: the host's Orbit
@@ -151,7 +156,8 @@ TEST_F(HostBehaviour, ASwitchCreatesTheNewDisplayBeforeClosingTheOldWithTheSameI
   host.journal.Clear();
   ASSERT_TRUE(host.displays.Switch(*id, "Plain"));
   const std::string d = " display " + std::to_string(*id);
-  EXPECT_THAT(host.journal.Matching("message "), ElementsAre("message 4" + d, "message 1" + d, "message 2" + d));
+  EXPECT_THAT(host.journal.Matching("message "),
+              ElementsAre("message 4" + d, "message 1" + d, "message 2" + d));
   host.journal.Clear();
   ASSERT_TRUE(host.displays.Switch(*id, "Map"));
   EXPECT_THAT(host.journal.Matching("message "), ElementsAre("message 2" + d));
@@ -167,7 +173,9 @@ TEST_F(HostBehaviour, MessageOneAnsweredWithZeroWouldCrashTheHost) {
   EXPECT_FALSE(host.displays.Open("Plain", 256, 256, host.world.Find(ship)->vessel.get()));
   declineMessage1 = false;
   ASSERT_TRUE(host.Fault().has_value());
-  EXPECT_THAT(*host.Fault(), StartsWith("the host would crash: the handler of mode \"Plain\" answered message 1 with 0"));
+  EXPECT_THAT(
+      *host.Fault(),
+      StartsWith("the host would crash: the handler of mode \"Plain\" answered message 1 with 0"));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ class AllocationWalk : public ModuleTest, public ::testing::WithParamInterface<b
     for (int n = 0; n < kDisplaysAsked; ++n) {
       const int liveBefore = allocations::LiveNothrow();
       std::optional<int> id = host.OpenDisplay(256, 200);
-      EXPECT_EQ(id.has_value(), started) << (started ? "a display was refused" : "a display opened over missing buffers");
+      EXPECT_EQ(id.has_value(), started)
+          << (started ? "a display was refused" : "a display opened over missing buffers");
       EXPECT_EQ(allocations::LiveNothrow(), liveBefore) << "a display took memory from the heap";
       if (id) open.push_back(*id);
       if (n == 1 && !open.empty()) {  // close one on the way, as a pilot switches modes
