@@ -50,11 +50,12 @@ const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
   throw std::runtime_error("no paint of a picture named " + picture);
 }
 
-FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
+namespace {
+
+FlownScenario FlyParsed(const simhost::scenario::Scenario& scenario, const std::string& name,
+                        int scale) {
   FlownScenario flown;
   flown.folder = FreshFolder(name);
-  const simhost::scenario::Scenario scenario =
-      simhost::scenario::ParseScenario(json, name + ".json");
   simhost::app::FlightOptions options;
   options.modulePath = CORVANE_MODULE_PATH;
   options.pictureDir = flown.folder;
@@ -63,6 +64,17 @@ FlownScenario FlyScenario(const std::string& json, const std::string& name, int 
   flown.log = simhost::app::Fly(scenario, options);
   flown.transcript = ReadTranscript(options.transcriptPath);
   return flown;
+}
+
+}  // namespace
+
+FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
+  return FlyParsed(simhost::scenario::ParseScenario(json, name + ".json"), name, scale);
+}
+
+FlownScenario FlyScenarioFile(const std::string& file, const std::string& name, int scale) {
+  const std::filesystem::path path = std::filesystem::path(CORVANE_SCENARIO_DIR) / file;
+  return FlyParsed(simhost::scenario::LoadScenarioFile(path.string()), name, scale);
 }
 
 }  // namespace corvane_test

@@ -25,6 +25,10 @@ struct FlownScenario {
 // Throws what parsing or flying throws. `scale` is the pictures' (see --scale).
 FlownScenario FlyScenario(const std::string& json, const std::string& name,
                           int scale = simhost::render::kDefaultScale);
+// The same for a scenario file of sim/scenarios/ (`file`, such as "venus-landing.json"), read as
+// corvane-sim reads the file it is given.
+FlownScenario FlyScenarioFile(const std::string& file, const std::string& name,
+                              int scale = simhost::render::kDefaultScale);
 
 // A fresh, empty folder under the system's temporary folder, named after the running test.
 std::filesystem::path FreshFolder(const std::string& name);
