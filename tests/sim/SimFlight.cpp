@@ -10,6 +10,10 @@
 
 namespace corvane_test {
 
+std::filesystem::path ProcessFolder() {
+  return std::filesystem::temp_directory_path() / ("corvane-sim-" + std::to_string(getpid()));
+}
+
 std::filesystem::path FreshFolder(const std::string& name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string tag =
@@ -17,8 +21,7 @@ std::filesystem::path FreshFolder(const std::string& name) {
   for (char& c : tag) {
     if (c == '/') c = '_';
   }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("corvane-sim-" + std::to_string(getpid())) / tag / name;
+  const std::filesystem::path folder = ProcessFolder() / tag / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

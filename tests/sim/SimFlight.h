@@ -30,7 +30,11 @@ FlownScenario FlyScenario(const std::string& json, const std::string& name,
 FlownScenario FlyScenarioFile(const std::string& file, const std::string& name,
                               int scale = simhost::render::kDefaultScale);
 
-// A fresh, empty folder under the system's temporary folder, named after the running test.
+// The folder of this test program's flights under the system's temporary folder; the program
+// removes it when its tests are done (SimMain.cpp).
+std::filesystem::path ProcessFolder();
+
+// A fresh, empty folder in ProcessFolder(), named after the running test.
 std::filesystem::path FreshFolder(const std::string& name);
 
 // All transcript lines, parsed.
