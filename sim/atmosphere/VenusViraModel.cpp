@@ -11,7 +11,8 @@
 // Densities are the table's up to 60 km and at 70 km, where the near-surface carbon dioxide is
 // not quite a perfect gas (65 kg/m^3 at the surface is about 1 % below p M / (R T)). At 65 km and
 // from 80 km up they are p M / (R T) with the table's own mean molecular weight, 43.44 kg/kmol
-// (96.5 % CO2, 3.5 % N2); there the perfect-gas law holds to far better than the table's figures.
+// (96.5 % CO2, 3.5 % N2): at those pressures the perfect-gas law holds well within the table's
+// four figures.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,17 +31,19 @@ constexpr double kMetresPerKilometre = 1000.0;
 constexpr double kPascalsPerBar = 1.0e5;
 
 constexpr std::size_t kEntryCount = 18;
+// km
 constexpr std::array<double, kEntryCount> kAltitudesKm{0,  5,  10, 15, 20, 25, 30, 35, 40,
                                                        45, 50, 55, 60, 65, 70, 80, 90, 100};
-constexpr std::array<double, kEntryCount> kTemperatures{// K
-                                                        735.3, 696.8, 658.2, 620.8, 580.7, 537.6,
+// K
+constexpr std::array<double, kEntryCount> kTemperatures{735.3, 696.8, 658.2, 620.8, 580.7, 537.6,
                                                         496.9, 453.7, 417.6, 385.4, 350.5, 302.3,
                                                         262.8, 243.2, 229.8, 197.1, 169.4, 175.4};
+// bar
 constexpr std::array<double, kEntryCount> kPressuresBar{
     92.10, 66.65, 47.39,  33.04,  22.52,   14.93,   9.581,    5.917,    3.501,
     1.979, 1.066, 0.5314, 0.2357, 0.09765, 0.03690, 4.760e-3, 3.736e-4, 2.660e-5};
+// kg/m^3
 constexpr std::array<double, kEntryCount> kDensities{
-    // kg/m^3
     64.79, 49.87, 37.72,  27.95,  20.39,  14.57,   10.15,    6.831,    4.404,
     2.693, 1.594, 0.9207, 0.4694, 0.2098, 0.08393, 1.262e-2, 1.152e-3, 7.923e-5};
 
