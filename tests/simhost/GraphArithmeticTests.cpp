@@ -11,6 +11,9 @@
 
 namespace corvane_test {
 
+using test_support::CaseName;
+using test_support::PrintTo;
+
 struct RangeCase {
   const char* name;
   std::vector<float> values;  // what SetAutoRange finds in the plot
@@ -18,9 +21,6 @@ struct RangeCase {
 };
 
 namespace {
-
-using test_support::CaseName;
-using test_support::PrintTo;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kNextUp = std::nextafter(288.15f, 1000.0f);
