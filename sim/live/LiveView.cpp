@@ -135,7 +135,7 @@ void DrawHelp(cairo_t* cr, const LiveLayout& layout, const HelpView& help) {
   const double height = lines * step + 12.0 * s;
   const double left = (layout.width - width) / 2.0;
   const double top = std::max(4.0 * s, (layout.statusTop - height) / 2.0);
-  cairo_set_source_rgba(cr, kHelpBackground.r, kHelpBackground.g, kHelpBackground.b, 0.94);
+  render::SetColour(cr, kHelpBackground);
   cairo_rectangle(cr, left, top, width, height);
   cairo_fill_preserve(cr);
   render::SetColour(cr, kKeysFrame);

@@ -4,8 +4,8 @@
 // first pixel that differs; exit 0 when all are equal, 1 when not, 2 for unusable input.
 //
 // live_glass_compare --changed A.png B.png DISPLAY PLACE: whether two pictures of the window
-// differ at a place of a display's panel (A.png.json saying where): "button N" or "rim" (the top
-// of the rim round the glass). Exit 0 when they differ, 1 when they are the same.
+// differ at a place of a display's panel (A.png.json saying where): "button N", "rim" (the top
+// of the rim round the glass) or "glass". Exit 0 when they differ, 1 when they are the same.
 //
 // live_glass_compare --status-fits WINDOW.png: whether the status lines keep out of their right
 // margin, as text that is not cut at the window's edge does. Exit 0 when the margin is blank.
@@ -76,6 +76,8 @@ int Changed(const std::string& a, const std::string& b, const std::string& displ
   Region region;
   if (place == "rim" && places["rims"].contains(display)) {
     region = RegionOf(places["rims"][display]);
+  } else if (place == "glass" && places["glass"].contains(display)) {
+    region = RegionOf(places["glass"][display]);
   } else if (place.rfind("button ", 0) == 0 && places["buttons"].contains(display)) {
     const std::size_t button = std::stoul(place.substr(7));
     if (button >= places["buttons"][display].size()) return 2;
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: live_glass_compare WINDOW.png DISPLAY=PICTURE.png ...\n"
-                 "       live_glass_compare --changed A.png B.png DISPLAY 'button N'|rim\n"
+                 "       live_glass_compare --changed A.png B.png DISPLAY 'button N'|rim|glass\n"
                  "       live_glass_compare --status-fits WINDOW.png\n");
     return 2;
   }
