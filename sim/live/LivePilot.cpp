@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "FrameChange.h"
 #include "KeyCodes.h"
 #include "sim/render/PngFile.h"
 #include "sim/render/Text.h"
@@ -462,12 +463,11 @@ void LivePilot::TakeEvents() {
     if (event.kind == EventKind::Paint) {
       // The scenario's own paint (or F12's): the window shows what it drew.
       if (const HostDisplay* display = host.displays.Find(panel->id)) {
-        panel->frame = render::Capture(*display);
         panel->invalidations = display->invalidations;
         panel->lastPaint = Clock::now();
         panel->paintNow = false;
         ++modulePaints_;
-        RenderPicture(*panel);
+        TakeFrame(*panel, render::Capture(*display));
       }
     } else if (event.kind == EventKind::Key || event.kind == EventKind::Button) {
       panel->paintNow = true;  // the host repaints a display at once after a command
@@ -498,10 +498,16 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   ++modulePaints_;
   const HostDisplay& display = host.displays.Get(panel.id);
   panel.invalidations = display.invalidations;
-  panel.frame = render::Capture(display);
   panel.lastPaint = now;
   panel.paintNow = false;
-  RenderPicture(panel);
+  TakeFrame(panel, render::Capture(display));
+}
+
+void LivePilot::TakeFrame(Panel& panel, render::Frame frame) {
+  // A repaint that draws what the window shows already (a paused flight) is not drawn again.
+  const bool same = panel.frame && SameFrame(*panel.frame, frame);
+  panel.frame = std::move(frame);
+  if (!same) RenderPicture(panel);
 }
 
 void LivePilot::RenderPicture(Panel& panel) {
@@ -807,6 +813,7 @@ void LivePilot::Snapshot(const ScriptStep& step) {
       {"steps", steps_},
       {"module_paints", modulePaints_},
       {"wakeups", wakeups_},
+      {"frames", static_cast<long>(times_.draw.size())},
   };
   std::ofstream file(step.text + ".json", std::ios::binary | std::ios::trunc);
   file << sidecar.dump() << '\n';

@@ -95,6 +95,7 @@ class LivePilot final : public app::Pilot {
   void TakeEvents();
   void Refresh(Clock::time_point now);
   void PaintPanel(Panel& panel, Clock::time_point now);
+  void TakeFrame(Panel& panel, render::Frame frame);
   void RenderPicture(Panel& panel);
   void DrawFrame(Clock::time_point now);
   void RunScript(Clock::time_point now);

@@ -3,6 +3,9 @@
 // the status lines laid out in the width there is.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "sim/live/FrameChange.h"
 #include "sim/live/KeyCodes.h"
 #include "sim/live/LiveLayout.h"
 #include "sim/live/LiveView.h"
@@ -241,6 +244,63 @@ TEST(LiveStatus, TheNarrowestWindowHoldsTheStateInTwoLines) {
   ASSERT_EQ(lines.size(), 2u);
   for (const std::string& line : lines) EXPECT_LE(simhost::live::Characters(line), columns);
   EXPECT_NE(lines[1].find("(end of flight)"), std::string::npos);
+}
+
+struct FrameChangeCase {
+  const char* name;
+  void (*change)(simhost::render::Frame&);
+};
+
+simhost::render::Frame AFrame() {
+  simhost::render::Frame frame;
+  frame.width = 256;
+  frame.height = 256;
+  frame.title = "Atmosphere: Earth";
+  frame.texts = {{5, 20, 0x00FF00, "Altitude   (km):   1.000"}};
+  simhost::render::GraphFrame graph;
+  graph.title = "Temperature";
+  graph.axisTitle[0] = "Altitude: km";
+  graph.plots = {{0, {{0.0f, 288.15f}, {1.0f, 281.65f}}}};
+  frame.graphs = {graph};
+  frame.buttonLabels = {"TGT", std::nullopt};
+  return frame;
+}
+
+const FrameChangeCase kFrameChanges[] = {
+    {"size", [](simhost::render::Frame& f) { f.height = 200; }},
+    {"title", [](simhost::render::Frame& f) { f.title.reset(); }},
+    {"text", [](simhost::render::Frame& f) { f.texts[0].text = "Altitude   (km):   1.001"; }},
+    {"text_place", [](simhost::render::Frame& f) { f.texts[0].y = 40; }},
+    {"text_colour", [](simhost::render::Frame& f) { f.texts[0].colour = 0x00FFFF; }},
+    {"one_text_more", [](simhost::render::Frame& f) { f.texts.push_back(f.texts[0]); }},
+    {"graph_place", [](simhost::render::Frame& f) { f.graphs[0].top = 80; }},
+    {"graph_title", [](simhost::render::Frame& f) { f.graphs[0].title = "Pressure"; }},
+    {"axis_title", [](simhost::render::Frame& f) { f.graphs[0].axisTitle[1] = "Temp: K"; }},
+    {"auto_range", [](simhost::render::Frame& f) { f.graphs[0].autoRange[1] = true; }},
+    {"a_point", [](simhost::render::Frame& f) { f.graphs[0].plots[0].points[1].second = 281.6f; }},
+    {"a_point_more",
+     [](simhost::render::Frame& f) {
+       f.graphs[0].plots[0].points.push_back({2.0f, 275.0f});
+     }},
+    {"plot_colour", [](simhost::render::Frame& f) { f.graphs[0].plots[0].colour = 1; }},
+    {"no_graph", [](simhost::render::Frame& f) { f.graphs.clear(); }},
+    {"button_label", [](simhost::render::Frame& f) { f.buttonLabels[1] = "PLT"; }},
+    {"a_nan_point",
+     [](simhost::render::Frame& f) { f.graphs[0].plots[0].points[0].second = std::nanf(""); }},
+};
+
+class FrameChange : public ::testing::TestWithParam<FrameChangeCase> {};
+
+TEST_P(FrameChange, IsSeen) {
+  simhost::render::Frame changed = AFrame();
+  GetParam().change(changed);
+  EXPECT_FALSE(simhost::live::SameFrame(AFrame(), changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, FrameChange, ::testing::ValuesIn(kFrameChanges), CaseName());
+
+TEST(LiveFrameChange, TheSamePaintIsTheSame) {
+  EXPECT_TRUE(simhost::live::SameFrame(AFrame(), AFrame()));
 }
 
 }  // namespace

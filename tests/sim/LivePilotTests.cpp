@@ -319,7 +319,8 @@ TEST_F(LivePilot, PausedItWaitsForEventsInsteadOfPolling) {
   // only for the displays' refresh (once a second) and the frames that show it.
   const long woken = at[1].nexts - at[0].nexts;
   EXPECT_LT(woken, 15) << "woke " << woken << " times";
-  EXPECT_GT(at[1].shows, at[0].shows) << "the refresh paint was shown";
+  // The refresh paints draw what the window shows already: nothing is drawn again for them.
+  EXPECT_LE(at[1].shows - at[0].shows, 2);
 }
 
 TEST_F(LivePilot, MinimisedItDrawsNothingAndWaits) {

@@ -21,7 +21,7 @@ cd "$work" && mkdir shots
 readelf -d "$sim" | grep -q 'NEEDED.*SDL' && fail "corvane-sim needs SDL to start: $(readelf -d "$sim" | grep SDL)"
 readelf -d "$build/corvane-sim-window.so" | grep -q 'NEEDED.*libSDL2' || fail "the window library is not SDL's"
 help=$("$sim" --help)
-for option in --live --refresh --record Tab F12 Ctrl+Q Esc Shift+key "left Shift" "right Shift" H; do
+for option in --live --refresh --record Tab F12 Ctrl+Q Esc Shift+key "left Shift" "right Shift" "shows or hides the help" resized; do
   grep -qF -- "$option" <<<"$help" || fail "--help does not mention $option"
 done
 
@@ -122,6 +122,11 @@ count() { echo $(($(fact "$2" "$3") - $(fact "$1" "$3"))); }
 woken=$(count shots/20-idle-start.png shots/21-idle-paused.png wakeups)
 [ "$woken" -lt 16 ] || fail "paused for 2 s, the pilot woke $woken times (polling, not waiting)"
 [ "$(count shots/20-idle-start.png shots/21-idle-paused.png module_paints)" -ge 2 ] || fail "paused, the displays were not refreshed"
+# A refresh that paints what the window shows already draws no frame: at most the displays' first
+# refresh after the last step, and the frame-time figure.
+drawn=$(count shots/20-idle-start.png shots/21-idle-paused.png frames)
+[ "$drawn" -le 4 ] || fail "paused for 2 s, the window was drawn $drawn times"
+[ "$(count shots/21-idle-paused.png shots/22-idle-minimised.png frames)" -eq 0 ] || fail "minimised, the window was drawn"
 woken=$(count shots/21-idle-paused.png shots/22-idle-minimised.png wakeups)
 [ "$woken" -lt 16 ] || fail "minimised for 2 s, the pilot woke $woken times"
 [ "$(count shots/21-idle-paused.png shots/22-idle-minimised.png module_paints)" -eq 0 ] || fail "minimised, the displays were painted"
