@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,20 +40,24 @@ class SdlWindow final : public Window {
   void Fit(int width, int height) override {
     const SDL_Rect usable = UsableBounds();
     const Area room = Screen();
-    asked_ = {std::clamp(width, 1, std::max(room.width, 1)),
-              std::clamp(height, 1, std::max(room.height, 1))};
-    SDL_SetWindowSize(window_, asked_.width, asked_.height);
+    const Area size{std::clamp(width, 1, std::max(room.width, 1)),
+                    std::clamp(height, 1, std::max(room.height, 1))};
+    // The window system may report a size asked for after a later one was asked: each of the
+    // last few is the program's, not the user's.
+    asked_[askedNext_++ % asked_.size()] = size;
+    SDL_SetWindowSize(window_, size.width, size.height);
     int top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
     int x = 0, y = 0;
     if (!shown_) {
-      x = usable.x + left + (room.width - asked_.width) / 2;
-      y = usable.y + top + (room.height - asked_.height) / 2;
+      x = usable.x + left + (room.width - size.width) / 2;
+      y = usable.y + top + (room.height - size.height) / 2;
     } else {
       // Grown, it stays where it is as far as the screen allows.
       SDL_GetWindowPosition(window_, &x, &y);
-      x = std::clamp(x, usable.x + left, usable.x + left + room.width - asked_.width);
-      y = std::clamp(y, usable.y + top, usable.y + top + room.height - asked_.height);
+      const int leftmost = usable.x + left, topmost = usable.y + top;
+      x = std::clamp(x, leftmost, std::max(leftmost, leftmost + room.width - size.width));
+      y = std::clamp(y, topmost, std::max(topmost, topmost + room.height - size.height));
     }
     SDL_SetWindowPosition(window_, x, y);
     if (!shown_) {
@@ -256,6 +261,12 @@ class SdlWindow final : public Window {
     SDL_RenderCopy(renderer_, texture_, nullptr, &at);
   }
 
+  bool Asked(int width, int height) const {
+    return std::any_of(asked_.begin(), asked_.end(), [&](const Area& size) {
+      return size.width == width && size.height == height;
+    });
+  }
+
   // A window point in the picture's pixels.
   void ToPicture(int x, int y, Input& input) const {
     const SDL_Rect at = Placement();
@@ -277,7 +288,7 @@ class SdlWindow final : public Window {
             input.kind = Input::Kind::Exposed;
             return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (event.window.data1 == asked_.width && event.window.data2 == asked_.height) {
+            if (Asked(event.window.data1, event.window.data2)) {
               input.kind = Input::Kind::Exposed;  // the size the program asked for
             } else {
               input.kind = Input::Kind::Resized;
@@ -333,7 +344,8 @@ class SdlWindow final : public Window {
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;  // the picture's
   int height_ = 0;
-  Area asked_;  // the size the program asked for last: any other is the user's
+  std::array<Area, 4> asked_{};  // the sizes the program asked for last: any other is the user's
+  std::size_t askedNext_ = 0;
   bool shown_ = false;
 };
 

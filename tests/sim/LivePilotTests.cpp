@@ -403,6 +403,22 @@ TEST_F(LivePilot, TheWindowFitsTheScreenAndFollowsTheUsersSize) {
   EXPECT_EQ(window.shownHeight, two.height);
 }
 
+TEST_F(LivePilot, ADisplayOpenedLaterRefitsTheWindowToTheScreen) {
+  const std::string scenario =
+      std::string(kTwoDisplays)
+          .replace(std::string(kTwoDisplays).find(R"({"t": 0, "event": "open", "display": "two")"),
+                   9, R"({"t": 1,)");
+  StandInWindow window;
+  window.screen = {1200, 800};
+  Fly(window, {UntilStep(2), kQuit}, scenario.c_str(), 2);
+  const auto one = simhost::live::LayOutWindow({{"one", 1, 256, 256}}, 2, 5);
+  ASSERT_EQ(window.fits.size(), 2u);
+  // One display at scale 2 fits; two need 1664 pixels there, so they come at scale 1.
+  EXPECT_EQ(window.fits[0].width, one.width);
+  EXPECT_EQ(window.fits[1].width, kLayout.width);
+  EXPECT_LE(window.fits[1].height, 800);
+}
+
 TEST_F(LivePilot, AWindowSmallerThanScaleOneShowsScaleOne) {
   StandInWindow window;
   window.inputs = {Resize(500, 300)};
