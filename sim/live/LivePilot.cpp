@@ -555,46 +555,50 @@ std::string LivePilot::Title() const {
   return options_.name + " - " + state + " - Corvane (corvane-sim --live)";
 }
 
+// Short lines, so that the help keeps the status text's size over a single 256-pixel display.
 HelpView LivePilot::Help() const {
   HelpView help;
   const std::optional<std::size_t> at = SelectedIndex();
-  help.title = at ? "Display \"" + panels_[*at].display + "\": its buttons and keys (H closes)"
+  help.title = at ? "\"" + panels_[*at].display + "\": buttons and keys (H closes)"
                   : "No display is open (H closes)";
   std::vector<std::string>& lines = help.lines;
   if (at) {
     Host& host = Host::Get();
     const Panel& panel = panels_[*at];
-    const char* side = *at == 0 ? "left Shift" : *at == 1 ? "right Shift" : nullptr;
     const MFDBUTTONMENU* menu = nullptr;
     const int entries =
         host.displays.Find(panel.id) != nullptr ? host.displays.ButtonMenu(panel.id, &menu) : 0;
     for (int i = 0; i < entries && menu != nullptr; ++i) {
       const MFDBUTTONMENU& entry = menu[i];
+      const auto bt = static_cast<std::size_t>(i);
       std::string label;
-      if (panel.frame && static_cast<std::size_t>(i) < panel.frame->buttonLabels.size() &&
-          panel.frame->buttonLabels[static_cast<std::size_t>(i)])
-        label = *panel.frame->buttonLabels[static_cast<std::size_t>(i)];
+      if (panel.frame && bt < panel.frame->buttonLabels.size() && panel.frame->buttonLabels[bt])
+        label = *panel.frame->buttonLabels[bt];
       label.resize(std::max<std::size_t>(label.size(), 4), ' ');
-      std::string key = entry.selchar != 0 ? std::string(1, entry.selchar) : std::string();
-      std::string line = "  " + label + "  " + (key.empty() ? "       " : "Shift+" + key) + "  ";
+      const std::string key =
+          entry.selchar != 0 ? "Shift+" + std::string(1, entry.selchar) : std::string(7, ' ');
+      std::string line = "  " + label + " " + key + "  ";
       if (entry.line1 != nullptr) line += render::TextAsUtf8(entry.line1);
       if (entry.line2 != nullptr) line += std::string(" ") + render::TextAsUtf8(entry.line2);
       lines.push_back(line);
     }
-    lines.push_back(side != nullptr
-                        ? std::string("In the host: ") + side + "+key, this being display " +
-                              std::to_string(*at + 1)
-                        : std::string("In the host: no Shift reaches it (only displays 1 and 2)"));
+    lines.push_back(*at == 0   ? "In the host: left Shift+key, display 1"
+                    : *at == 1 ? "In the host: right Shift+key, display 2"
+                               : "In the host: no Shift+key (displays 1, 2 only)");
     for (const RegisteredMode& mode : host.displays.Modes()) {
       if (mode.name == "Corvane")
-        lines.push_back("Its mode's key on the host's mode page: " + KeyName(mode.key));
+        lines.push_back("Mode key on the host's mode page: " + KeyName(mode.key));
     }
   }
   lines.push_back("");
-  lines.push_back("In this window: click a button, or its key alone for the framed display");
-  lines.push_back("  Shift+key as in the host: left Shift display 1, right Shift display 2");
-  lines.push_back("  Tab: keys to the next display   Esc F1 F2 `: the host's, no display's");
-  lines.push_back("  1-4: x1 x10 x100 x1000   Space: pause   F12: pictures   Ctrl+Q: quit");
+  lines.push_back("In this window:");
+  lines.push_back("  click a button, or press its key alone,");
+  lines.push_back("    for the framed display (Tab: the next)");
+  lines.push_back("  Shift+key as in the host: left Shift for");
+  lines.push_back("    display 1, right Shift for display 2");
+  lines.push_back("  Esc F1 F2 `: the host's own, no display's");
+  lines.push_back("  1-4: x1 x10 x100 x1000   Space: pause");
+  lines.push_back("  F12: pictures   Ctrl+Q: quit");
   return help;
 }
 
