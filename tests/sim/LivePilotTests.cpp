@@ -150,7 +150,13 @@ std::string ReadAll(const std::filesystem::path& path) {
 class LivePilot : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (const std::filesystem::path& folder : folders_) std::filesystem::remove_all(folder);
+    for (const std::filesystem::path& folder : folders_) {
+      std::filesystem::remove_all(folder);
+      // And the case's and the process's folders above it, once nothing else is in them.
+      std::error_code notEmpty;
+      std::filesystem::remove(folder.parent_path(), notEmpty);
+      std::filesystem::remove(folder.parent_path().parent_path(), notEmpty);
+    }
   }
 
   std::filesystem::path Folder(const std::string& name) {
