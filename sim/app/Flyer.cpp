@@ -378,7 +378,10 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
           n < grid ? std::optional<double>(n + 1 < grid ? static_cast<double>(n + 1) * scenario.step
                                                         : scenario.duration)
                    : std::nullopt;
-      if (!options.pilot->AfterStep(run, t, upcoming)) break;
+      if (!options.pilot->AfterStep(run, t, upcoming)) {
+        if (upcoming) log.endedEarlyAt = t;
+        break;
+      }
     }
   }
   host.UnloadModule();

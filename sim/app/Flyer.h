@@ -56,6 +56,8 @@ struct FlightOptions {
 struct FlightLog {
   std::vector<std::filesystem::path> pictures;
   std::filesystem::path transcript;
+  // The time of the last step flown when the pilot ended the flight before its end.
+  std::optional<double> endedEarlyAt;
 };
 
 // The module cannot be loaded, or an output cannot be written; the message names the file.

@@ -136,9 +136,15 @@ int FlyFromCommandLine(int argc, char** argv) {
              : simhost::app::Fly(scenario, options);
     progress.Finish();
 
-    std::printf("Flew %s: %zu picture%s in %s\n",
-                scenarioPath.empty() ? "the default scenario" : scenarioPath.c_str(),
-                log.pictures.size(), log.pictures.size() == 1 ? "" : "s",
+    std::string flown = scenarioPath.empty() ? "the default scenario" : scenarioPath;
+    if (log.endedEarlyAt) {
+      char reached[96];
+      std::snprintf(reached, sizeof reached, " until t = %g s of %g s, ended early",
+                    *log.endedEarlyAt, scenario.duration);
+      flown += reached;
+    }
+    std::printf("Flew %s: %zu picture%s in %s\n", flown.c_str(), log.pictures.size(),
+                log.pictures.size() == 1 ? "" : "s",
                 fs::absolute(options.pictureDir).string().c_str());
     for (const fs::path& picture : log.pictures)
       std::printf("  %s\n", fs::absolute(picture).string().c_str());

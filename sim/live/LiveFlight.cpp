@@ -20,11 +20,12 @@ app::FlightLog FlyLive(const scenario::Scenario& scenario, app::FlightOptions op
   live.scale = options.scale;
   live.refresh = command.refresh;
   live.recordPath = command.recordPath;
+  live.name = std::filesystem::path(scenario.source).filename().string();
   if (!command.scriptPath.empty()) live.script = LoadTestScript(command.scriptPath);
 
   WindowFailure failure;
-  std::unique_ptr<Window> window =
-      OpenWindow(WindowLibraryBesideProgram(), "Corvane - corvane-sim --live", failure);
+  std::unique_ptr<Window> window = OpenWindow(
+      WindowLibraryBesideProgram(), live.name + " - Corvane (corvane-sim --live)", failure);
   if (window == nullptr) throw LiveError(failure.message);
   LivePilot pilot(*window, scenario, std::move(live));
   options.pilot = &pilot;
