@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KeyCodes.h"
+#include "sim/output/SignalCleanup.h"
 #include "sim/render/PngFile.h"
 #include "sim/scenario/ScenarioWriter.h"
 #include "simhost/Host.h"
@@ -48,6 +49,9 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
       options_(std::move(options)),
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))) {
+  // Ctrl+C in the terminal, a hang-up or a kill ends the session as Ctrl+Q does, its outputs
+  // written; a second one stops at once.
+  output::SetGracefulStop(true);
   if (!options_.recordPath.empty()) {
     std::string description = "A session recorded by corvane-sim --live, flying " + scenario.source;
     if (!scenario.description.empty()) description += ": " + scenario.description;
@@ -55,21 +59,26 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
   }
 }
 
+LivePilot::~LivePilot() { output::SetGracefulStop(false); }
+
 void LivePilot::OpenRecord() {
-  if (options_.recordPath.empty() || record_.is_open()) return;
-  // Opened once the flight is under way (the module loaded, its outputs checked), so that a
-  // flight that never starts leaves a file of that name as it was.
-  record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
-  record_ << recordHeader_ << '\n' << std::flush;
-  if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
+  if (options_.recordPath.empty() || record_ != nullptr) return;
+  if (options_.outputs == nullptr) throw LiveError("a session record needs the run's outputs");
+  // Opened once the flight is under way (the module loaded, its outputs checked); it takes its
+  // name with the flight's other outputs when the session ends.
+  record_ = &options_.outputs->Open(options_.recordPath, "the session record");
+  WriteRecordLine(recordHeader_);
+}
+
+void LivePilot::WriteRecordLine(const std::string& line) {
+  if (!record_->Write(line.data(), line.size()) || !record_->Write("\n", 1))
+    throw output::OutputError(record_->Failure());
 }
 
 void LivePilot::Record(const Event& event, double t) {
   if (options_.recordPath.empty()) return;
   OpenRecord();
-  // Line by line, so that a session cut short keeps all it did.
-  record_ << scenario::EventLine(event, t) << '\n' << std::flush;
-  if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
+  WriteRecordLine(scenario::EventLine(event, t));
 }
 
 void LivePilot::Carried(const Event& event, double t) {
@@ -102,7 +111,14 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
           0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
     }
     if (waitMs > 0 || pumpNow_ || now - lastPump_ >= kPumpInterval) Pump(waitMs);
-    if (quit_) return false;
+    if (output::StopRequested() && !quit_) {
+      quit_ = true;
+      endedBy_ = "interrupted by a signal";
+    }
+    if (quit_) {
+      output::SetGracefulStop(false);  // from here on a signal stops the commit and cleans up
+      return false;
+    }
 
     now = Clock::now();
     if (!paused_) simClock_ += std::chrono::duration<double>(now - lastTick_).count() * speed_;
@@ -136,6 +152,7 @@ void LivePilot::Handle(const Input& input) {
   switch (input.kind) {
     case Input::Kind::Quit:
       quit_ = true;
+      if (endedBy_.empty()) endedBy_ = window_.Lost();
       break;
     case Input::Kind::Exposed:
       dirty_ = true;
@@ -470,8 +487,6 @@ void LivePilot::Snapshot(const ScriptStep& step) {
   render::Surface surface(cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(shown.pixels.data()), CAIRO_FORMAT_RGB24, shown.width,
       shown.height, shown.width * 4));
-  const std::string error = render::WritePng(surface.get(), step.text);
-  if (!error.empty()) throw LiveError(step.where + ": " + error);
   nlohmann::ordered_json glass = nlohmann::ordered_json::object();
   for (const PanelPlace& place : layout_.panels) {
     const render::Rect& g = place.panel.glass;
@@ -480,9 +495,19 @@ void LivePilot::Snapshot(const ScriptStep& step) {
                             {"width", static_cast<int>(g.Width())},
                             {"height", static_cast<int>(g.Height())}};
   }
-  std::ofstream sidecar(step.text + ".json", std::ios::binary | std::ios::trunc);
-  sidecar << nlohmann::ordered_json{{"scale", options_.scale}, {"glass", glass}}.dump() << '\n';
-  if (!sidecar) throw LiveError(step.where + ": cannot write " + step.text + ".json");
+  const std::string places =
+      nlohmann::ordered_json{{"scale", options_.scale}, {"glass", glass}}.dump() + "\n";
+  // The picture and its glass places, written as a run's outputs are: both or neither.
+  try {
+    output::OutputSet outputs;
+    output::OutputFile& picture = outputs.Open(step.text, "the snapshot");
+    if (!render::WritePng(surface.get(), picture)) throw output::OutputError(picture.Failure());
+    output::OutputFile& sidecar = outputs.Open(step.text + ".json", "the snapshot's glass places");
+    if (!sidecar.Write(places.data(), places.size())) throw output::OutputError(sidecar.Failure());
+    outputs.Commit();
+  } catch (const output::OutputError& error) {
+    throw LiveError(step.where + ": " + error.what());
+  }
 }
 
 std::string Summary(const std::vector<double>& milliseconds) {

@@ -92,9 +92,11 @@ Session FlyLive(StandInWindow& window, std::vector<simhost::live::ScriptStep> sc
   session.folder = FreshFolder("live");
   session.record = session.folder / "session.jsonl";
   const auto scenario = simhost::scenario::ParseScenario(kTwoDisplays, "two.json");
+  simhost::output::OutputSet outputs;  // the record is committed with the flight's outputs
   simhost::live::LiveOptions live;
   live.scale = 1;
   live.recordPath = session.record.string();
+  live.outputs = &outputs;
   live.script = std::move(script);
   simhost::live::LivePilot pilot(window, scenario, live);
   simhost::app::FlightOptions options;
@@ -103,6 +105,7 @@ Session FlyLive(StandInWindow& window, std::vector<simhost::live::ScriptStep> sc
   options.transcriptPath = session.folder / "transcript.jsonl";
   options.scale = 1;
   options.pilot = &pilot;
+  options.outputs = &outputs;
   simhost::app::Fly(scenario, options);
   session.transcript = ReadTranscript(options.transcriptPath);
   session.transcriptText = ReadAll(options.transcriptPath);

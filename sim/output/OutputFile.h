@@ -1,0 +1,67 @@
+// One output of a run, being written: to a temporary file beside its destination (a new or a
+// regular file), or into memory until the run commits (a device, a named pipe, a descriptor of
+// this program's), so that nothing reaches its destination before the whole run is done. Made
+// and committed by its OutputSet.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "Destination.h"
+
+namespace simhost::output {
+
+class OutputFile {
+ public:
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { Abandon(); }
+
+  // False once any write has failed; Reason() says why.
+  bool Write(const void* data, std::size_t size);
+  // Done writing: the temporary file is closed (its name taken only at the commit). False with
+  // Reason() when a write or the close failed.
+  bool Close();
+  // Marks the output failed for a reason of the writer's own (an encoder out of memory): it is
+  // then never committed.
+  void Fail(const std::string& reason) {
+    if (reason_.empty()) reason_ = reason;
+  }
+
+  const std::filesystem::path& Path() const { return given_; }  // as the user gave it
+  const std::string& What() const { return what_; }             // "the transcript" ...
+  const std::string& Reason() const { return reason_; }
+  // "PATH: cannot write WHAT: REASON", for the one line of a failure.
+  std::string Failure() const;
+
+ private:
+  friend class OutputSet;
+  OutputFile(std::filesystem::path given, std::string what, Destination destination)
+      : given_(std::move(given)), what_(std::move(what)), destination_(std::move(destination)) {}
+
+  // Opens the temporary file in the folder open as `folderFd`; false with Reason().
+  bool Open(int folderFd);
+  // Writes what was kept in memory to its device, pipe or descriptor; false with Reason().
+  bool WriteInPlace();
+  // Gives the temporary file its name; false with Reason().
+  bool Rename();
+  // Removes the temporary file, if there is one.
+  void Abandon();
+  bool Temporary() const {
+    return destination_.kind == Destination::Kind::New ||
+           destination_.kind == Destination::Kind::Replace;
+  }
+
+  std::filesystem::path given_;
+  std::string what_;
+  Destination destination_;
+  int folderFd_ = -1;      // the set's, not closed here
+  std::string temporary_;  // its name in the folder; empty when none exists
+  int entry_ = -1;         // its signal cleanup entry
+  int fd_ = -1;            // the temporary file while open
+  std::string kept_;       // what goes in place at the commit
+  std::string reason_;
+};
+
+}  // namespace simhost::output
