@@ -8,12 +8,12 @@
 #include <ostream>
 #include <streambuf>
 
+#include "simhost/Host.h"
 #include "../render/Frame.h"
 #include "../render/Panel.h"
 #include "../render/PngFile.h"
 #include "../scenario/Flight.h"
 #include "../transcript/Transcript.h"
-#include "simhost/Host.h"
 
 namespace simhost::app {
 
@@ -180,10 +180,9 @@ class FlightRun : public Cockpit {
         break;
       case EventKind::Button:
         if (HostDisplay* display = Display(event, t)) {
-          Command(
-              t, event,
-              {{"display", event.display}, {"button", event.button}, {"flags", event.flags}},
-              [&] { return host_.displays.ConsumeButton(display->id, event.button, event.flags); });
+          Command(t, event,
+                  {{"display", event.display}, {"button", event.button}, {"flags", event.flags}},
+                  [&] { return host_.displays.ConsumeButton(display->id, event.button, event.flags); });
         }
         break;
       case EventKind::Answer:

@@ -502,8 +502,13 @@ void LivePilot::Snapshot(const ScriptStep& step) {
     output::OutputSet outputs;
     output::OutputFile& picture = outputs.Open(step.text, "the snapshot");
     if (!render::WritePng(surface.get(), picture)) throw output::OutputError(picture.Failure());
-    output::OutputFile& sidecar = outputs.Open(step.text + ".json", "the snapshot's glass places");
-    if (!sidecar.Write(places.data(), places.size())) throw output::OutputError(sidecar.Failure());
+    // Beside a picture file only: a snapshot sent to a device or a pipe makes no file beside it.
+    if (!picture.InPlace()) {
+      output::OutputFile& sidecar =
+          outputs.Open(step.text + ".json", "the snapshot's glass places");
+      if (!sidecar.Write(places.data(), places.size()))
+        throw output::OutputError(sidecar.Failure());
+    }
     outputs.Commit();
   } catch (const output::OutputError& error) {
     throw LiveError(step.where + ": " + error.what());

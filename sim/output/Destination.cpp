@@ -104,8 +104,11 @@ std::string Follow(const fs::path& given, fs::path& real, int& missing) {
     }
     if (S_ISLNK(info.st_mode)) {
       if (!Trusted(info)) {
-        return "goes through the link " + next.string() + ", which belongs to another user (uid " +
-               std::to_string(info.st_uid) + "); links are followed only when they are your own";
+        const bool last = std::none_of(names.begin(), names.end(),
+                                       [](const std::string& n) { return !n.empty() && n != "."; });
+        return (last ? "is a link" : "goes through the link " + next.string() + ",") +
+               std::string(" owned by another user (uid ") + std::to_string(info.st_uid) +
+               "): a link is followed only when it is your own or root's";
       }
       if (++links > kMostLinks) return SystemReason(ELOOP);
       const fs::path target = fs::read_symlink(next, error);
@@ -127,13 +130,6 @@ std::string Follow(const fs::path& given, fs::path& real, int& missing) {
 // A regular file there now: replaced only where the user could write to it and its owner, group,
 // mode and links are kept.
 std::string CheckReplaceable(const fs::path& target, const struct stat& info) {
-  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    if (errno == EACCES) {
-      return "the file is read-only for you (mode " + Octal(info.st_mode) + "), so it is not " +
-             "replaced";
-    }
-    return SystemReason(errno);
-  }
   const int fd = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd >= 0) {
     int flags = 0;
@@ -141,6 +137,13 @@ std::string CheckReplaceable(const fs::path& target, const struct stat& info) {
     close(fd);
     if (known && (flags & FS_IMMUTABLE_FL) != 0) return "the file is immutable (chattr +i)";
     if (known && (flags & FS_APPEND_FL) != 0) return "the file is append-only (chattr +a)";
+  }
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (errno == EACCES) {
+      return "the file is read-only for you (mode " + Octal(info.st_mode) + "), so it is not " +
+             "replaced";
+    }
+    return SystemReason(errno);
   }
   if (info.st_nlink > 1) {
     return "the file has " + std::to_string(info.st_nlink) +

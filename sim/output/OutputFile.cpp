@@ -70,7 +70,9 @@ bool OutputFile::Open(int folderFd) {
   // A hidden name of its own beside the destination, made with O_EXCL so that nothing there is
   // opened, within the length a folder takes.
   constexpr std::size_t kUnique = 7;  // ".XXXXXX"
-  const std::string stem = "." + destination_.name.substr(0, NAME_MAX - 1 - kUnique) + ".";
+  std::string stem(1, '.');
+  stem += destination_.name.substr(0, NAME_MAX - 1 - kUnique);
+  stem += '.';
   static std::mt19937 random{std::random_device{}()};
   static constexpr std::string_view kLetters =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

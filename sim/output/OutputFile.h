@@ -29,6 +29,8 @@ class OutputFile {
     if (reason_.empty()) reason_ = reason;
   }
 
+  // Written in place at the commit (a device, a named pipe, a descriptor), not made as a file.
+  bool InPlace() const { return !Temporary(); }
   const std::filesystem::path& Path() const { return given_; }  // as the user gave it
   const std::string& What() const { return what_; }             // "the transcript" ...
   const std::string& Reason() const { return reason_; }

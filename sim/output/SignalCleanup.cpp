@@ -72,8 +72,12 @@ void OnSignal(int signal) {
   Say(NameOf(signal));
   Say(removed ? ": the run's unfinished outputs are removed, nothing of it is written\n"
               : ": nothing of the run is written\n");
-  // SA_RESETHAND has put back the default action, and SA_NODEFER lets it act now: the program
-  // ends as the signal ends it, with the status a shell expects.
+  // The default action back, and (SA_NODEFER) acting at once: the program ends as the signal
+  // ends it, with the status a shell expects.
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
   raise(signal);
 }
 
@@ -113,7 +117,7 @@ void InstallSignalCleanup() {
   installed = true;
   struct sigaction action {};
   action.sa_handler = OnSignal;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  action.sa_flags = SA_NODEFER;  // stays installed: a graceful stop is asked once, then cleaned
   sigemptyset(&action.sa_mask);
   for (int signal : kCleanedSignals) {
     struct sigaction old {};

@@ -50,7 +50,12 @@ std::string Escaped(const std::string& text, bool quotes) {
 
 }  // namespace
 
-std::string Quoted(const std::string& text) { return "\"" + Escaped(text, true) + "\""; }
+std::string Quoted(const std::string& text) {
+  std::string quoted(1, '"');
+  quoted += Escaped(text, true);
+  quoted += '"';
+  return quoted;
+}
 
 std::string OneLine(const std::string& message) { return Escaped(message, false); }
 
