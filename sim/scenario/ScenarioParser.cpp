@@ -93,7 +93,8 @@ class Parser {
 
  private:
   void ClaimName(const std::string& name, const std::string& path) {
-    if (!names_.insert(name).second) read_.Fail(path, "the name " + Quoted(name) + " is taken already");
+    if (!names_.insert(name).second)
+      read_.Fail(path, "the name " + Quoted(name) + " is taken already");
   }
 
   void ParseBodies(const json& bodies) {
@@ -106,8 +107,9 @@ class Parser {
       body.atmosphere = read_.String(object, path, "atmosphere");
       if (atmosphere::MakeModel(body.atmosphere) == nullptr) {
         std::vector<std::string_view> known = atmosphere::ModelNames();
-        read_.Fail(Child(path, "atmosphere"), "no atmosphere model is named " + Quoted(body.atmosphere) +
-                                                  "; known: " + Join(known));
+        read_.Fail(
+            Child(path, "atmosphere"),
+            "no atmosphere model is named " + Quoted(body.atmosphere) + "; known: " + Join(known));
       }
       if (read_.Has(object, "ceiling")) body.ceiling = read_.NonNegative(object, path, "ceiling");
       bodyNames_.insert(body.name);
@@ -199,7 +201,8 @@ class Parser {
     }
     std::vector<std::string_view> names;
     for (const EventKindName& known : kEventKinds) names.push_back(known.name);
-    read_.Fail(Child(path, "event"), "no event is called " + Quoted(name) + "; known: " + Join(names));
+    read_.Fail(Child(path, "event"),
+               "no event is called " + Quoted(name) + "; known: " + Join(names));
   }
 
   static std::vector<std::string_view> AllowedKeys(EventKind kind) {
@@ -252,7 +255,8 @@ class Parser {
       case EventKind::Open:
         event.display = FileSafeName(object, path, "display");
         if (state_.displays.contains(event.display)) {
-          read_.Fail(Child(path, "display"), "display " + Quoted(event.display) + " is open already");
+          read_.Fail(Child(path, "display"),
+                     "display " + Quoted(event.display) + " is open already");
         }
         if (read_.Has(object, "width"))
           event.width =
@@ -310,9 +314,9 @@ class Parser {
       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
     });
     if (!plain || name.front() == '.') {
-      read_.Fail(Child(path, key),
-                 "a " + std::string(key) +
-                     " name may hold letters, digits, '-', '_' and '.', found " + Quoted(name));
+      read_.Fail(Child(path, key), "a " + std::string(key) +
+                                       " name may hold letters, digits, '-', '_' and '.', found " +
+                                       Quoted(name));
     }
     return name;
   }
@@ -404,9 +408,9 @@ Scenario ParseScenarioLines(const std::string& text, const std::string& source) 
     }
   }
   if (root.is_null()) throw ScenarioError(source + ": empty: expected the scenario's object");
-  return Parser(source, [&eventLines](std::size_t i) {
-           return "line " + std::to_string(eventLines[i]);
-         }).Parse(root);
+  return Parser(source,
+                [&eventLines](std::size_t i) { return "line " + std::to_string(eventLines[i]); })
+      .Parse(root);
 }
 
 namespace {
