@@ -50,14 +50,16 @@ void OutputSet::AddInput(const fs::path& path, const std::string& what) {
 
 Destination OutputSet::Check(const fs::path& path, const std::string& what) {
   Destination destination;
-  if (std::string reason = Resolve(path, destination); !reason.empty())
-    throw OutputError(CannotWrite(path, what, reason));
-  const std::string identity = destination.Identity();
-  if (auto input = inputs_.find(identity); input != inputs_.end()) {
+  const std::string reason = Resolve(path, destination);
+  // An input named again is told as such, before whatever else is wrong with it as an output.
+  const bool found = destination.kind != Destination::Kind::New || reason.empty();
+  const std::string identity = found ? destination.Identity() : std::string();
+  if (auto input = inputs_.find(identity); found && input != inputs_.end()) {
     throw OutputError(CannotWrite(path, what,
                                   "it is the same file as " + input->second.first + " " +
                                       input->second.second.string() + ", which this run reads"));
   }
+  if (!reason.empty()) throw OutputError(CannotWrite(path, what, reason));
   const bool shareable = destination.CharacterDevice();
   if (auto other = reserved_.find(identity); other != reserved_.end()) {
     const Reservation& taken = other->second;
