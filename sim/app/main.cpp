@@ -58,17 +58,24 @@ int FlyFromCommandLine(int argc, char** argv) {
       "mode and axis orientation.",
       "corvane-sim"};
   cli.footer(
-      "Outputs: every picture and the transcript are checked before the flight starts, and take "
-      "their names only when the whole flight has gone well; a failed flight leaves no file of "
-      "its own behind. A device or named pipe (/dev/null, /dev/stdout, a FIFO) is written in "
-      "place, never replaced; a folder is refused.\n"
+      "Outputs: every picture, the transcript and the session record are checked before the "
+      "flight starts, and take their names together only when the whole flight has gone well; a "
+      "failed flight, or one stopped by SIGINT, SIGTERM or SIGHUP, leaves no file of its own "
+      "behind. A character device or named pipe (/dev/null, /dev/stdout, a FIFO) is written in "
+      "place, never replaced; a block device or a folder is refused; a link is followed only "
+      "when it is your own or root's; no output may be the scenario or the module; a file "
+      "replaced keeps its mode, owner and group (docs/outputs.md).\n"
+      "--module takes a path: a name without a slash is a file in the current folder.\n"
       "Exit status:\n"
-      "  0  the flight was flown and every output written\n"
+      "  0  the flight was flown and every output written (with --live also when a lost window, "
+      "a lost X connection or a signal ended the session: one line on stderr says which)\n"
       "  1  an internal failure of corvane-sim (one line says so); nothing is left written\n"
       "  2  a mistake in the command line, the scenario, the module or an output (one line names "
       "the file, the place and the fault; a scenario larger than 64 MiB, a folder, a device or a "
       "named pipe is refused before reading), or an output that could not be written (the line "
       "gives the system's reason); nothing is left written\n"
+      "  128+N  stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); nothing is left "
+      "written\n"
       "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
       "transcript in docs/transcript.md.\n" +
       std::string(simhost::live::kLiveKeysHelp));

@@ -21,7 +21,8 @@ constexpr const char* kLiveKeysHelp =
     "  1 2 3 4      simulation time at 1x, 10x, 100x, 1000x of real time\n"
     "  Space        pauses or resumes the simulation (the displays go on being painted)\n"
     "  F12          a picture of every display, as a scenario's paint makes one\n"
-    "  Ctrl+Q       ends the session (so does closing the window); the transcript is written\n"
+    "  Ctrl+Q       ends the session (so do closing the window, losing it or its X connection, "
+    "and Ctrl+C in the terminal); the transcript and the record are written\n"
     "  in the target box: typing, Backspace, Enter confirms (the module gets the text), Esc "
     "cancels (the module gets nothing)\n";
 
