@@ -15,8 +15,11 @@ root=false
 [ "$(id -u)" -eq 0 ] && root=true
 as_nobody=()
 nobody=false
+# As nobody, a coverage build's counters go to a folder nobody may write (they would otherwise
+# be written beside the objects, root's, and each failure printed on stderr).
+mkdir -m 777 "$work/counters"
 if $root && setpriv --reuid=nobody --regid=nogroup --clear-groups "$sim" --help >/dev/null 2>&1; then
-  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups env GCOV_PREFIX="$work/counters")
   nobody=true
 elif ! $root; then
   nobody=true  # an ordinary user already: the cases run as this user
@@ -39,8 +42,10 @@ run() {
   status=0
   (cd "$dir" && "$@") >"$dir.stdout" 2>"$dir.stderr" || status=$?
 }
-# refused EXPECTED: the last run exited 2 with one line on stderr holding EXPECTED.
+# refused EXPECTED: the last run exited 2 with one line on stderr holding EXPECTED. A coverage
+# build's own complaints (its counters cannot be written past `ulimit -f`) are not the program's.
 refused() {
+  sed -i '/^\(libgcov \)\{0,1\}profiling/d' "$dir.stderr"
   [ "$status" -eq 2 ] || fail "$name: exit status $status, not 2: $(cat "$dir.stderr")"
   [ "$(wc -l <"$dir.stderr")" -eq 1 ] || fail "$name: not one line on stderr: $(cat "$dir.stderr")"
   grep -qF -- "$1" "$dir.stderr" || fail "$name: stderr lacks '$1': $(cat "$dir.stderr")"
