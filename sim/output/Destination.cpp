@@ -175,9 +175,9 @@ FileId IdOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
 
 std::string Destination::Identity() const {
   if (kind != Kind::New) return IdText(existing);
-  struct stat info {};
-  const std::string place = stat(folder.c_str(), &info) == 0 ? IdText(info) : folder.string();
-  return "new:" + place + "/" + name;
+  // Not there yet: its folder, every link resolved, and its name, the same before the folder is
+  // made and after.
+  return "new:" + (folder / name).string();
 }
 
 std::string InputIdentity(const fs::path& path) {

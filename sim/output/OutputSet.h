@@ -5,7 +5,8 @@
 // onto its name, with the signals held off. A set destroyed before its commit (a failed run, an
 // exception) removes its temporary files and the empty folders it made; a signal does the same
 // (SignalCleanup.h). No output may be an input of the run or another of its outputs: files are
-// compared by device and inode, or by their folder and name while they do not exist.
+// compared by device and inode, or by their real path (every link resolved) while they do not
+// exist.
 #pragma once
 
 #include <deque>
