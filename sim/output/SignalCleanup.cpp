@@ -22,8 +22,9 @@ struct Entry {
 
 // Changed only by the main thread with the signals blocked there. A handler running in another
 // thread meanwhile waits for the change to end (`changing`); a change that would begin while a
-// handler is at work waits for the end of the program instead (`cleaning`).
-std::vector<Entry> entries;
+// handler is at work waits for the end of the program instead (`cleaning`). Never destroyed, so
+// that a signal during the program's exit still finds it.
+std::vector<Entry>& entries = *new std::vector<Entry>;
 std::atomic<bool> changing{false};
 std::atomic<bool> cleaning{false};
 std::atomic<bool> graceful{false};
