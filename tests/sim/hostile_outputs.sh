@@ -104,7 +104,10 @@ case_own_dangling_link_makes_its_file() {
 }
 
 case_block_device_refused() {
-  mknod disk b 7 250  # a loop device's node; refused before it is ever opened
+  if ! mknod disk b 7 250 2>/dev/null; then  # a loop device's node; refused before it is opened
+    echo "note: $name: mknod is not allowed here; left out"
+    return
+  fi
   run "$sim" ../two.json --out out --transcript disk
   refused "disk: cannot write the transcript: is a block device (a disk or a partition)"
   [ -b disk ] || fail "$name: the block device was replaced"
@@ -112,7 +115,10 @@ case_block_device_refused() {
 }
 
 case_character_device_written_in_place() {
-  mknod null c 1 3
+  if ! mknod null c 1 3 2>/dev/null || ! echo >null 2>/dev/null; then
+    echo "note: $name: no device of its own can be made and written here (nodev); left out"
+    return
+  fi
   run "$sim" ../two.json --out out --transcript null
   flown
   [ -c null ] || fail "$name: the device was replaced"
