@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 #include <string_view>
 
@@ -44,10 +46,6 @@ std::string OutputFile::Failure() const {
 bool OutputFile::Write(const void* data, std::size_t size) {
   if (!reason_.empty()) return false;
   const char* bytes = static_cast<const char*>(data);
-  if (!Temporary()) {
-    kept_.append(bytes, size);
-    return true;
-  }
   if (fd_ < 0) {
     reason_ = "written after it was closed";
     return false;
@@ -56,7 +54,9 @@ bool OutputFile::Write(const void* data, std::size_t size) {
 }
 
 bool OutputFile::Close() {
-  if (fd_ >= 0) {
+  if (fd_ >= 0 && fd_ == keptFd_) {
+    fd_ = -1;  // the copy stays open for the commit
+  } else if (fd_ >= 0) {
     // A quota or a network file system may report a failed write only now.
     if (close(fd_) != 0 && reason_.empty()) reason_ = SystemReason(errno);
     fd_ = -1;
@@ -64,9 +64,22 @@ bool OutputFile::Close() {
   return reason_.empty();
 }
 
+bool OutputFile::OpenNamelessCopy() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  fd_ = open(folder, O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
+  if (fd_ < 0) fd_ = memfd_create("corvane-sim output", MFD_CLOEXEC);
+  if (fd_ < 0) {
+    reason_ = "cannot keep it until the run ends: " + SystemReason(errno);
+    return false;
+  }
+  keptFd_ = fd_;
+  return true;
+}
+
 bool OutputFile::Open(int folderFd) {
   folderFd_ = folderFd;
-  if (!Temporary()) return true;
+  if (!Temporary()) return OpenNamelessCopy();
   // A hidden name of its own beside the destination, made with O_EXCL so that nothing there is
   // opened, within the length a folder takes.
   constexpr std::size_t kUnique = 7;  // ".XXXXXX"
@@ -115,11 +128,24 @@ bool OutputFile::Open(int folderFd) {
   return true;
 }
 
+bool OutputFile::CopyKept(int to) {
+  char buffer[1 << 16];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(keptFd_, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason_ = "cannot read back what was kept: " + SystemReason(errno);
+      return false;
+    }
+    if (got == 0) return true;
+    if (!WriteAll(to, buffer, static_cast<std::size_t>(got), reason_)) return false;
+    at += got;
+  }
+}
+
 bool OutputFile::WriteInPlace() {
   if (Temporary()) return true;
-  if (destination_.kind == Destination::Kind::Descriptor) {
-    return WriteAll(destination_.descriptor, kept_.data(), kept_.size(), reason_);
-  }
+  if (destination_.kind == Destination::Kind::Descriptor) return CopyKept(destination_.descriptor);
   // Opened only now, so that a named pipe's reader is waited for once the run is done; what was
   // opened must still be the device or pipe that was checked.
   const std::string target = destination_.Target().string();
@@ -131,13 +157,12 @@ bool OutputFile::WriteInPlace() {
   struct stat now {};
   const bool same = fstat(fd, &now) == 0 && IdOf(now) == IdOf(destination_.existing) &&
                     (S_ISCHR(now.st_mode) || S_ISFIFO(now.st_mode));
-  bool written = same && WriteAll(fd, kept_.data(), kept_.size(), reason_);
+  bool written = same && CopyKept(fd);
   if (!same) reason_ = "it was replaced by another file while the run went on";
   if (close(fd) != 0 && written) {
     reason_ = SystemReason(errno);
     written = false;
   }
-  kept_.clear();
   return written;
 }
 
@@ -154,8 +179,10 @@ bool OutputFile::Rename() {
 }
 
 void OutputFile::Abandon() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0 && fd_ != keptFd_) close(fd_);
   fd_ = -1;
+  if (keptFd_ >= 0) close(keptFd_);
+  keptFd_ = -1;
   if (!temporary_.empty()) unlinkat(folderFd_, temporary_.c_str(), 0);
   temporary_.clear();
   if (entry_ >= 0) Release(entry_);

@@ -1,7 +1,9 @@
 // One output of a run, being written: to a temporary file beside its destination (a new or a
-// regular file), or into memory until the run commits (a device, a named pipe, a descriptor of
-// this program's), so that nothing reaches its destination before the whole run is done. Made
-// and committed by its OutputSet.
+// regular file), or, for a device, a named pipe or a descriptor of this program's, to a file
+// without a name in the temporary folder (O_TMPFILE; memory where that cannot be had), copied to
+// its destination at the commit. So nothing reaches its destination before the whole run is
+// done, and nothing of an unfinished run can be left: the nameless copy goes with the program.
+// Made and committed by its OutputSet.
 #pragma once
 
 #include <cstddef>
@@ -42,10 +44,13 @@ class OutputFile {
   OutputFile(std::filesystem::path given, std::string what, Destination destination)
       : given_(std::move(given)), what_(std::move(what)), destination_(std::move(destination)) {}
 
-  // Opens the temporary file in the folder open as `folderFd`; false with Reason().
+  // Opens the temporary file in the folder open as `folderFd`, or the nameless copy of an
+  // output written in place; false with Reason().
   bool Open(int folderFd);
-  // Writes what was kept in memory to its device, pipe or descriptor; false with Reason().
+  bool OpenNamelessCopy();
+  // Writes what was kept to its device, pipe or descriptor; false with Reason().
   bool WriteInPlace();
+  bool CopyKept(int to);
   // Gives the temporary file its name; false with Reason().
   bool Rename();
   // Removes the temporary file, if there is one.
@@ -62,7 +67,7 @@ class OutputFile {
   std::string temporary_;  // its name in the folder; empty when none exists
   int entry_ = -1;         // its signal cleanup entry
   int fd_ = -1;            // the temporary file while open
-  std::string kept_;       // what goes in place at the commit
+  int keptFd_ = -1;        // what goes in place at the commit, until then
   std::string reason_;
 };
 
