@@ -39,15 +39,16 @@ class MFD {
   virtual void StoreStatus() const {}
   virtual void RecallStatus() {}
 
-  // Draws the display's title line; sets the text colour of `hdc` to white.
+  // Draws the display's title line at (cw/2, 0) in light grey, RGB(224, 224, 224), and leaves
+  // that colour in force on `hdc`.
   HOST_API void Title(HDC hdc, const char* title) const;
   // Asks the host to repaint this display.
   HOST_API void InvalidateDisplay();
 
  protected:
-  DWORD W;     // display width, pixels
-  DWORD H;     // display height, pixels
-  DWORD cw;    // character cell of the display font, written by the host after creation
+  DWORD W;   // display width, pixels
+  DWORD H;   // display height, pixels
+  DWORD cw;  // character cell of the display font, written by the host after creation
   DWORD ch;
   VESSEL* pV;  // the vessel the display belongs to
 
@@ -73,6 +74,11 @@ class GraphMFD : public MFD {
   HOST_API void AddPlot(int graph, float* x, float* y, int count, int colour, int* ringStart);
   // Fits the axis to the data of plot `plot`, or of all plots when -1.
   HOST_API void SetAutoRange(int graph, int axis, int plot = -1);
+  // Sets the axis to [min, max] and computes its ticks. The host works both out in float with
+  // loops that never end on a range of 0, an infinite one, or one only a few float spacings wide;
+  // SetAutoRange sets the range it finds in the data (widened by +-0.5f when all are equal) the
+  // same way.
+  HOST_API void SetRange(int graph, int axis, float min, float max);
   // Draws the graph between pixel rows `top` and `bottom`, under `title`.
   HOST_API void Plot(HDC hdc, int graph, int top, int bottom, const char* title = nullptr);
 
@@ -87,10 +93,10 @@ class GraphMFD : public MFD {
 #if defined(_WIN32)
 // The released hosts' layout of the two bases (vtable pointer first, then the members in order),
 // checked where it is declared so that a wrong member never reaches a test run.
-#  if defined(__clang__) || defined(__GNUC__)
-#    pragma GCC diagnostic push
-#    pragma GCC diagnostic ignored "-Winvalid-offsetof"  // well defined for single inheritance
-#  endif
+#if defined(__clang__) || defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // well defined for single inheritance
+#endif
 struct MfdLayoutCheck {
   static constexpr bool x86 = sizeof(void*) == 4;
   static_assert(offsetof(MFD, W) == (x86 ? 4 : 8) && offsetof(MFD, H) == (x86 ? 8 : 12) &&
@@ -104,11 +110,12 @@ struct MfdLayoutCheck {
                 "GraphMFD's members where the host has them");
   static_assert(sizeof(GraphMFD) == (x86 ? 36 : 56), "sizeof(GraphMFD) as in the host");
 };
-#  if defined(__clang__) || defined(__GNUC__)
-#    pragma GCC diagnostic pop
-#  endif
+#if defined(__clang__) || defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 static_assert(sizeof(MFDMODESPEC) == (sizeof(void*) == 4 ? 12 : 24), "MFDMODESPEC as in the host");
-static_assert(sizeof(MFDMODESPECEX) == (sizeof(void*) == 4 ? 16 : 32), "MFDMODESPECEX as in the host");
+static_assert(sizeof(MFDMODESPECEX) == (sizeof(void*) == 4 ? 16 : 32),
+              "MFDMODESPECEX as in the host");
 static_assert(sizeof(MFDMODEOPENSPEC) == (sizeof(void*) == 4 ? 12 : 16),
               "MFDMODEOPENSPEC as in the host");
 static_assert(sizeof(DWORD) == 4 && sizeof(WPARAM) == sizeof(void*) &&

@@ -28,6 +28,7 @@ using simhost::scenario::ScenarioError;
 constexpr int kFlown = 0;
 constexpr int kInternalFailure = 1;  // a fault of this program's own; one line says so
 constexpr int kUserMistake = 2;      // the scenario, the module or an output will not do
+constexpr int kHostWouldFail = 3;    // the module would have hung or crashed the released host
 
 // The longest --refresh: an hour of real time between a display's paints.
 constexpr double kLongestRefresh = 3600.0;
@@ -74,6 +75,9 @@ int FlyFromCommandLine(int argc, char** argv) {
       "the file, the place and the fault; a scenario larger than 64 MiB, a folder, a device or a "
       "named pipe is refused before reading), or an output that could not be written (the line "
       "gives the system's reason); nothing is left written\n"
+      "  3  the module would have hung or crashed the released host (one line names the "
+      "simulation time, the display and what the host would have done); nothing is left "
+      "written\n"
       "  128+N  stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); nothing is left "
       "written\n"
       "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
@@ -121,8 +125,9 @@ int FlyFromCommandLine(int argc, char** argv) {
       ->type_name("FILE.jsonl")
       ->check([](const std::string& path) {
         return path.ends_with(".jsonl") ? std::string()
-                                        : std::string("a session is written as JSON Lines: "
-                                                      "the file name must end in .jsonl");
+                                        : std::string(
+                                              "a session is written as JSON Lines: "
+                                              "the file name must end in .jsonl");
       })
       ->needs(liveFlag);
   cli.add_option("--live-script", liveCommand.scriptPath)->group("")->needs(liveFlag);
@@ -200,11 +205,12 @@ int FlyFromCommandLine(int argc, char** argv) {
     if (live) {
       if (!liveCommand.recordPath.empty())
         std::printf("Session: %s\n", fs::absolute(liveCommand.recordPath).string().c_str());
-      std::printf("Frame times (the window drawn by SDL's %s renderer):\n  module paint  %s\n"
-                  "  drawing       %s\n  presenting    %s\n",
-                  frameTimes.renderer.c_str(), simhost::live::Summary(frameTimes.paint).c_str(),
-                  simhost::live::Summary(frameTimes.draw).c_str(),
-                  simhost::live::Summary(frameTimes.present).c_str());
+      std::printf(
+          "Frame times (the window drawn by SDL's %s renderer):\n  module paint  %s\n"
+          "  drawing       %s\n  presenting    %s\n",
+          frameTimes.renderer.c_str(), simhost::live::Summary(frameTimes.paint).c_str(),
+          simhost::live::Summary(frameTimes.draw).c_str(),
+          simhost::live::Summary(frameTimes.present).c_str());
     }
     // The summary is the last output: a reader that has gone (`| head -1`) is reported too.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -217,6 +223,9 @@ int FlyFromCommandLine(int argc, char** argv) {
     Say(error.what());
   } catch (const FlightError& error) {
     Say(error.what());
+  } catch (const simhost::app::HostFaultError& error) {
+    Say(error.what());
+    return kHostWouldFail;
   } catch (const OutputError& error) {
     Say(error.what());
   } catch (const simhost::live::LiveError& error) {

@@ -10,6 +10,10 @@
 
 namespace corvane_test {
 
+std::filesystem::path ProcessFolder() {
+  return std::filesystem::temp_directory_path() / ("corvane-sim-" + std::to_string(getpid()));
+}
+
 std::filesystem::path FreshFolder(const std::string& name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string tag =
@@ -17,8 +21,7 @@ std::filesystem::path FreshFolder(const std::string& name) {
   for (char& c : tag) {
     if (c == '/') c = '_';
   }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("corvane-sim-" + std::to_string(getpid())) / tag / name;
+  const std::filesystem::path folder = ProcessFolder() / tag / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -50,11 +53,12 @@ const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
   throw std::runtime_error("no paint of a picture named " + picture);
 }
 
-FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
+namespace {
+
+FlownScenario FlyParsed(const simhost::scenario::Scenario& scenario, const std::string& name,
+                        int scale) {
   FlownScenario flown;
   flown.folder = FreshFolder(name);
-  const simhost::scenario::Scenario scenario =
-      simhost::scenario::ParseScenario(json, name + ".json");
   simhost::app::FlightOptions options;
   options.modulePath = CORVANE_MODULE_PATH;
   options.pictureDir = flown.folder;
@@ -63,6 +67,17 @@ FlownScenario FlyScenario(const std::string& json, const std::string& name, int 
   flown.log = simhost::app::Fly(scenario, options);
   flown.transcript = ReadTranscript(options.transcriptPath);
   return flown;
+}
+
+}  // namespace
+
+FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
+  return FlyParsed(simhost::scenario::ParseScenario(json, name + ".json"), name, scale);
+}
+
+FlownScenario FlyScenarioFile(const std::string& file, const std::string& name, int scale) {
+  const std::filesystem::path path = std::filesystem::path(CORVANE_SCENARIO_DIR) / file;
+  return FlyParsed(simhost::scenario::LoadScenarioFile(path.string()), name, scale);
 }
 
 }  // namespace corvane_test
