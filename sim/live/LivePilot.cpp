@@ -7,6 +7,7 @@
 
 #include "FrameChange.h"
 #include "KeyCodes.h"
+#include "sim/output/SignalCleanup.h"
 #include "sim/render/PngFile.h"
 #include "sim/render/Text.h"
 #include "sim/scenario/ScenarioWriter.h"
@@ -83,6 +84,9 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
       room_(window.Screen()) {
+  // Ctrl+C in the terminal, a hang-up or a kill ends the session as Ctrl+Q does, its outputs
+  // written; a second one stops at once.
+  output::SetGracefulStop(true);
   if (!options_.recordPath.empty()) {
     std::string description = "A session recorded by corvane-sim --live, flying " + scenario.source;
     if (!scenario.description.empty()) description += ": " + scenario.description;
@@ -91,21 +95,26 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
   if (options_.name.empty()) options_.name = scenario.source;
 }
 
+LivePilot::~LivePilot() { output::SetGracefulStop(false); }
+
 void LivePilot::OpenRecord() {
-  if (options_.recordPath.empty() || record_.is_open()) return;
-  // Opened once the flight is under way (the module loaded, its outputs checked), so that a
-  // flight that never starts leaves a file of that name as it was.
-  record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
-  record_ << recordHeader_ << '\n' << std::flush;
-  if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
+  if (options_.recordPath.empty() || record_ != nullptr) return;
+  if (options_.outputs == nullptr) throw LiveError("a session record needs the run's outputs");
+  // Opened once the flight is under way (the module loaded, its outputs checked); it takes its
+  // name with the flight's other outputs when the session ends.
+  record_ = &options_.outputs->Open(options_.recordPath, "the session record");
+  WriteRecordLine(recordHeader_);
+}
+
+void LivePilot::WriteRecordLine(const std::string& line) {
+  if (!record_->Write(line.data(), line.size()) || !record_->Write("\n", 1))
+    throw output::OutputError(record_->Failure());
 }
 
 void LivePilot::Record(const Event& event, double t) {
   if (options_.recordPath.empty()) return;
   OpenRecord();
-  // Line by line, so that a session cut short keeps all it did.
-  record_ << scenario::EventLine(event, t) << '\n' << std::flush;
-  if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
+  WriteRecordLine(scenario::EventLine(event, t));
 }
 
 void LivePilot::Carried(const Event& event, double t) {
@@ -129,7 +138,14 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     Clock::time_point now = Clock::now();
     const int waitMs = WaitMs(now, next);
     if (waitMs > 0 || pumpNow_ || now - lastPump_ >= kPumpInterval) Pump(waitMs);
-    if (quit_) return false;
+    if (output::StopRequested() && !quit_) {
+      quit_ = true;
+      endedBy_ = "interrupted by a signal";
+    }
+    if (quit_) {
+      output::SetGracefulStop(false);  // from here on a signal stops the commit and cleans up
+      return false;
+    }
 
     now = Clock::now();
     if (!paused_) simClock_ += std::chrono::duration<double>(now - lastTick_).count() * speed_;
@@ -195,6 +211,7 @@ void LivePilot::Handle(const Input& input) {
   switch (input.kind) {
     case Input::Kind::Quit:
       quit_ = true;
+      if (endedBy_.empty()) endedBy_ = window_.Lost();
       break;
     case Input::Kind::Exposed:
       dirty_ = true;
@@ -763,8 +780,6 @@ void LivePilot::Snapshot(const ScriptStep& step) {
   render::Surface surface(cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(shown.pixels.data()), CAIRO_FORMAT_RGB24, shown.width,
       shown.height, shown.width * 4));
-  const std::string error = render::WritePng(surface.get(), step.text);
-  if (!error.empty()) throw LiveError(step.where + ": " + error);
   using nlohmann::ordered_json;
   const WindowFacts facts = window_.Facts();
   // The glass in the window's pixels; pixel for pixel only where the picture is at its own size.
@@ -819,9 +834,23 @@ void LivePilot::Snapshot(const ScriptStep& step) {
       {"wakeups", wakeups_},
       {"frames", static_cast<long>(times_.draw.size())},
   };
-  std::ofstream file(step.text + ".json", std::ios::binary | std::ios::trunc);
-  file << sidecar.dump() << '\n';
-  if (!file) throw LiveError(step.where + ": cannot write " + step.text + ".json");
+  const std::string places = sidecar.dump() + "\n";
+  // The picture and its glass places, written as a run's outputs are: both or neither.
+  try {
+    output::OutputSet outputs;
+    output::OutputFile& picture = outputs.Open(step.text, "the snapshot");
+    if (!render::WritePng(surface.get(), picture)) throw output::OutputError(picture.Failure());
+    // Beside a picture file only: a snapshot sent to a device or a pipe makes no file beside it.
+    if (!picture.InPlace()) {
+      output::OutputFile& sidecarFile =
+          outputs.Open(step.text + ".json", "the snapshot's glass places");
+      if (!sidecarFile.Write(places.data(), places.size()))
+        throw output::OutputError(sidecarFile.Failure());
+    }
+    outputs.Commit();
+  } catch (const output::OutputError& error) {
+    throw LiveError(step.where + ": " + error.what());
+  }
 }
 
 std::string Summary(const std::vector<double>& milliseconds) {

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +25,7 @@
 #include "TextEntry.h"
 #include "Window.h"
 #include "sim/app/Flyer.h"
+#include "sim/output/OutputSet.h"
 #include "sim/render/Frame.h"
 
 namespace simhost::live {
@@ -35,6 +35,9 @@ struct LiveOptions {
   std::string name;        // the scenario's, for the window's title
   double refresh = 1.0;    // s of real time between a display's paints
   std::string recordPath;  // the session as a JSON Lines scenario; empty: none
+  // The run's outputs, which the record joins (committed with the flight's); needed with a
+  // recordPath.
+  output::OutputSet* outputs = nullptr;
   std::vector<ScriptStep> script;
 };
 
@@ -53,8 +56,9 @@ class LiveError : public std::runtime_error {
 
 class LivePilot final : public app::Pilot {
  public:
-  // AfterStep and Carried throw LiveError when the record cannot be written.
+  // AfterStep and Carried throw output::OutputError when the record cannot be written.
   LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options);
+  ~LivePilot() override;
 
   bool AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) override;
   void Carried(const scenario::Event& event, double t) override;
@@ -62,6 +66,9 @@ class LivePilot final : public app::Pilot {
   const FrameTimes& Times() const { return times_; }
   // The window's title for a state: "NAME - running x10 - Corvane (corvane-sim --live)".
   std::string Title() const;
+  // Why the session ended when neither Ctrl+Q nor closing the window ended it ("the window was
+  // lost: ...", "interrupted by a signal"); empty otherwise.
+  const std::string& EndedBy() const { return endedBy_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -80,6 +87,7 @@ class LivePilot final : public app::Pilot {
   void Record(const scenario::Event& event, double t);
   int WaitMs(Clock::time_point now, std::optional<double> next);
   bool FrameWanted() const;
+  void WriteRecordLine(const std::string& line);
   void Pump(int timeoutMs);
   void Handle(const Input& input);
   void HandleKey(const Input& input);
@@ -115,7 +123,7 @@ class LivePilot final : public app::Pilot {
   std::string durationText_;       // the flight's duration, for the longest status
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
   std::string recordHeader_;
-  std::ofstream record_;
+  output::OutputFile* record_ = nullptr;
   app::Cockpit* cockpit_ = nullptr;
 
   // The clocks: the simulation's runs at speed_ times real time unless paused.
@@ -130,6 +138,7 @@ class LivePilot final : public app::Pilot {
   Clock::time_point lastPump_{};
   Clock::time_point nextFrame_{};
   bool quit_ = false;
+  std::string endedBy_;
 
   std::vector<scenario::Event> carried_;  // since the last look, for the window to follow
   std::vector<Panel> panels_;             // in the order the displays were opened

@@ -87,6 +87,9 @@ class Window {
   virtual int FramesPerSecond() = 0;
   // What draws the window ("opengl", "software" ...), for the frame-time report.
   virtual std::string Renderer() = 0;
+  // Empty while the window works; once it or its connection to the display is gone (Next then
+  // gives Quit), one line saying so ("the window was lost: the X server closed the connection").
+  virtual std::string Lost() { return {}; }
 
   // For tests: queues `input` as the system's own event would come (a mouse press and release,
   // a key press and release, typed text, the pointer moving; Resized resizes the window as its

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "LostDisplay.h"
 #include "sim/live/Window.h"
 
 namespace simhost::live {
@@ -24,6 +25,7 @@ class SdlWindow final : public Window {
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
 
   ~SdlWindow() override {
+    if (!X11Lost().empty()) return;  // nothing is left to take down, and SDL would try
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -31,6 +33,7 @@ class SdlWindow final : public Window {
   }
 
   void Show(const std::uint32_t* pixels, int width, int height, int stride) override {
+    if (!X11Lost().empty()) return;
     if (texture_ == nullptr || width != width_ || height != height_) NewTexture(width, height);
     SDL_UpdateTexture(texture_, nullptr, pixels, stride);
     Copy();
@@ -79,6 +82,11 @@ class SdlWindow final : public Window {
   bool Next(Input& input, int timeoutMs) override {
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeoutMs, 0));
     for (;;) {
+      if (!X11Lost().empty()) {  // the window is gone: the session ends as Ctrl+Q ends it
+        input = Input{};
+        input.kind = Input::Kind::Quit;
+        return true;
+      }
       const Uint64 now = SDL_GetTicks64();
       const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
       SDL_Event event;
@@ -102,6 +110,8 @@ class SdlWindow final : public Window {
     if (SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) return 60;
     return mode.refresh_rate;
   }
+
+  std::string Lost() override { return X11Lost(); }
 
   std::string Renderer() override {
     SDL_RendererInfo info;
@@ -401,5 +411,6 @@ extern "C" __attribute__((visibility("default"))) simhost::live::Window* corvane
   }
   SDL_SetWindowMinimumSize(window, 160, 120);
   SDL_StopTextInput();  // keys are keys until a text box opens
+  simhost::live::WatchX11(window);
   return new simhost::live::SdlWindow(window, renderer);
 }

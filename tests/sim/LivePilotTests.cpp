@@ -170,10 +170,12 @@ class LivePilot : public ::testing::Test {
     session.folder = Folder("live");
     session.record = session.folder / "session.jsonl";
     const auto scenario = simhost::scenario::ParseScenario(scenarioText, "two.json");
+    simhost::output::OutputSet outputs;  // the record is committed with the flight's outputs
     simhost::live::LiveOptions live;
     live.scale = scale;
     live.name = "two.json";
     live.recordPath = session.record.string();
+    live.outputs = &outputs;
     live.script = std::move(script);
     simhost::live::LivePilot pilot(window, scenario, live);
     simhost::app::FlightOptions options;
@@ -182,6 +184,7 @@ class LivePilot : public ::testing::Test {
     options.transcriptPath = session.folder / "transcript.jsonl";
     options.scale = 1;
     options.pilot = &pilot;
+    options.outputs = &outputs;
     session.log = simhost::app::Fly(scenario, options);
     session.transcript = ReadTranscript(options.transcriptPath);
     session.transcriptText = ReadAll(options.transcriptPath);
