@@ -112,7 +112,7 @@ NearIdenticalRun AnyRun(FuzzedDataProvider& in) {
   run.samples = corvane_fuzz::kRingSize + in.ConsumeIntegralInRange(0, 55);
   run.drift =
       static_cast<Drift>(in.ConsumeIntegralInRange<int>(0, static_cast<int>(Drift::kCount) - 1));
-  run.period = in.ConsumeIntegralInRange(1, 16);
+  run.period = in.ConsumeIntegralInRange(1, 64);
   run.seed = in.ConsumeIntegral<std::uint16_t>();
   const auto magnitudes = corvane_fuzz::RunMagnitudes();
   for (float& start : run.start) {

@@ -25,7 +25,7 @@ struct NearIdenticalRun {
   // sample, as a float: what the module's buffer entry is to hold.
   float start[4] = {};
   Drift drift = Drift::kHeld;
-  int period = 1;          // 1 to 16
+  int period = 1;          // 1 to 64
   std::uint32_t seed = 0;  // picks the scatter and the outlier's sample and value
   int samples = 200;       // time steps of 5 s, each one sample
 };
