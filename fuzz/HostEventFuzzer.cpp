@@ -106,10 +106,13 @@ std::string AnyText(FuzzedDataProvider& in) {
 }
 
 // A run of readings that stay equal or a float spacing or a few apart, long enough to fill the
-// ring: each quantity starts at one of the run magnitudes (either sign) or any float at all.
+// ring or part of it: each quantity starts at one of the run magnitudes (either sign) or any
+// float at all.
 NearIdenticalRun AnyRun(FuzzedDataProvider& in) {
   NearIdenticalRun run;
-  run.samples = corvane_fuzz::kRingSize + in.ConsumeIntegralInRange(0, 55);
+  // Half the runs fill the ring; the others leave part of what was there before.
+  run.samples = in.ConsumeBool() ? corvane_fuzz::kRingSize
+                                 : in.ConsumeIntegralInRange(1, corvane_fuzz::kRingSize - 1);
   run.drift =
       static_cast<Drift>(in.ConsumeIntegralInRange<int>(0, static_cast<int>(Drift::kCount) - 1));
   run.period = in.ConsumeIntegralInRange(1, 64);

@@ -288,6 +288,10 @@ void CheckReadout(const simhost::Canvas& canvas, const Expected& expected,
 bool HostAutoRangeEnds(const float* values) {
   const std::span<const float> plot(values, kRingSize);
   const simhost::DataRange range = simhost::AutoRangeOf({&plot, 1});
+  // A range of 0 or an infinite one keeps the host's scale loop going for ever, which the
+  // stand-in's copy would take its whole bound of turns to tell: the loop's test, first.
+  const float width = range.max - range.min;
+  if (width == 0.0f || std::isinf(width)) return false;
   simhost::AxisTicks ticks;
   if (simhost::ComputeTicks(range.min, range.max, ticks)) return false;
   const bool counted = std::isfinite(ticks.scale) && std::isfinite(ticks.dtick) &&

@@ -27,7 +27,7 @@ struct NearIdenticalRun {
   Drift drift = Drift::kHeld;
   int period = 1;          // 1 to 64
   std::uint32_t seed = 0;  // picks the scatter and the outlier's sample and value
-  int samples = 200;       // time steps of 5 s, each one sample
+  int samples = 200;       // time steps of 5 s, each one sample: 200 fill the ring
 };
 
 // The magnitudes a run starts from, besides any float at all: small, everyday, around 2^23 and
