@@ -1,6 +1,7 @@
 #include "Invariants.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdarg>
@@ -292,11 +293,25 @@ bool HostAutoRangeEnds(const float* values) {
   // stand-in's copy would take its whole bound of turns to tell: the loop's test, first.
   const float width = range.max - range.min;
   if (width == 0.0f || std::isinf(width)) return false;
+  // A ring painted again and again asks about the same range: the last few verdicts are kept,
+  // since the stand-in's copy spells out in a message why a loop never ends.
+  struct Verdict {
+    float min;
+    float max;
+    bool ends;
+  };
+  static std::array<Verdict, 8> verdicts{};
+  static std::size_t kept = 0;
+  for (std::size_t i = 0; i < std::min(kept, verdicts.size()); ++i) {
+    if (SameFloat(verdicts[i].min, range.min) && SameFloat(verdicts[i].max, range.max))
+      return verdicts[i].ends;
+  }
   simhost::AxisTicks ticks;
-  if (simhost::ComputeTicks(range.min, range.max, ticks)) return false;
-  const bool counted = std::isfinite(ticks.scale) && std::isfinite(ticks.dtick) &&
-                       ticks.dtick != 0.0f && std::isfinite(ticks.tickmin);
-  return counted && !simhost::CheckTickLoops(ticks);
+  bool ends = !simhost::ComputeTicks(range.min, range.max, ticks);
+  ends = ends && std::isfinite(ticks.scale) && std::isfinite(ticks.dtick) && ticks.dtick != 0.0f &&
+         std::isfinite(ticks.tickmin) && !simhost::CheckTickLoops(ticks);
+  verdicts[kept++ % verdicts.size()] = {range.min, range.max, ends};
+  return ends;
 }
 
 // The range the module gave one axis it drew, against its data: the host's auto-range wherever
