@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 10> kVessels = {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-constexpr std::array<double, 18> kValues = {
+constexpr std::array<double, 24> kValues = {
     0.0,
     -0.0,
     1.0,
@@ -49,6 +49,15 @@ constexpr std::array<double, 18> kValues = {
     std::numeric_limits<double>::max(),
     std::numeric_limits<double>::denorm_min(),
     1e300,
+    // Where the host's float graph arithmetic is at its edges: a launch pad's temperature, 2^23
+    // (from which the ±0.5f widening of equal values rounds back), Venus's surface pressure, near
+    // the float maximum, and beyond it (infinite as a float).
+    288.15,
+    8388608.0,
+    9.2e6,
+    3e38,
+    -3e38,
+    3.5e38,
 };
 
 static_assert(kBodies[3].size() == 29 && kVessels[2].size() == 29 && kVessels[4].size() == 30);
@@ -88,7 +97,8 @@ void StartWorld(simhost::World& world) {
       {mars, mars, 1000.0, 210.0, 600.0, 0.015},
       {nullptr, earth, 50.0, 288.0, 101325.0, 1.225},
   };
-  for (int v = 0; v < kInitialVessels; ++v) world.AmbientOf(world.FindVessel(kVessels[v])) = starting[v];
+  for (int v = 0; v < kInitialVessels; ++v)
+    world.AmbientOf(world.FindVessel(kVessels[v])) = starting[v];
   world.SetFocus(world.FindVessel(kVessels[0]));
 }
 

@@ -10,10 +10,13 @@
 #include <string>
 
 #include "FuzzWorld.h"
+#include "Readings.h"
 #include "Session.h"
 
 namespace {
 
+using corvane_fuzz::Drift;
+using corvane_fuzz::NearIdenticalRun;
 using corvane_fuzz::Session;
 
 const std::string& ModulePath() {
@@ -102,6 +105,30 @@ std::string AnyText(FuzzedDataProvider& in) {
   }
 }
 
+// A run of readings that stay equal or a float spacing or a few apart, long enough to fill the
+// ring or part of it: each quantity starts at one of the run magnitudes (either sign) or any
+// float at all.
+NearIdenticalRun AnyRun(FuzzedDataProvider& in) {
+  NearIdenticalRun run;
+  // Half the runs fill the ring; the others leave part of what was there before.
+  run.samples = in.ConsumeBool() ? corvane_fuzz::kRingSize
+                                 : in.ConsumeIntegralInRange(1, corvane_fuzz::kRingSize - 1);
+  run.drift =
+      static_cast<Drift>(in.ConsumeIntegralInRange<int>(0, static_cast<int>(Drift::kCount) - 1));
+  run.period = in.ConsumeIntegralInRange(1, 64);
+  run.seed = in.ConsumeIntegral<std::uint16_t>();
+  const auto magnitudes = corvane_fuzz::RunMagnitudes();
+  for (float& start : run.start) {
+    const auto pick = in.ConsumeIntegralInRange<std::size_t>(0, 2 * magnitudes.size());
+    if (pick == 2 * magnitudes.size()) {
+      start = std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>());
+    } else {
+      start = pick % 2 == 0 ? magnitudes[pick / 2] : -magnitudes[pick / 2];
+    }
+  }
+  return run;
+}
+
 std::uint32_t AnyKey(FuzzedDataProvider& in) {
   if (in.ConsumeBool()) return in.PickValueInArray<std::uint32_t>({19, 20, 25, 38, 50});
   return in.ConsumeIntegral<std::uint32_t>();
@@ -140,6 +167,8 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
     kFailAllocation,
     kStopFailing,
     kStepCallbacks,
+    kRecordRun,
+    kSwitch,
     kEventCount
   };
   switch (in.ConsumeIntegralInRange<int>(0, kEventCount - 1)) {
@@ -231,6 +260,14 @@ void RunOneEvent(FuzzedDataProvider& in, Session& session, double& clock) {
     case kStepCallbacks:
       session.UseStepCallbacks(in.ConsumeIntegral<std::uint8_t>());
       break;
+    case kRecordRun:
+      session.RecordRun(AnyRun(in), clock);
+      break;
+    case kSwitch: {
+      const std::size_t display = in.ConsumeIntegral<std::uint8_t>();
+      session.SwitchDisplay(display, in.ConsumeIntegral<std::uint8_t>());
+      break;
+    }
     default:
       break;
   }

@@ -1,11 +1,14 @@
 #include "Invariants.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,7 +28,20 @@ void Fail(const char* format, ...) {
   std::abort();
 }
 
+void CheckNoFault(const simhost::Host& host) {
+  if (const std::optional<std::string>& fault = host.Fault()) Fail("%s", fault->c_str());
+}
+
 namespace {
+
+// The key the mode asks for, M, belongs to the host's own Map mode: the host gives the mode the
+// first free digit, 1.
+constexpr DWORD kRequestedModeKey = 0x32;
+constexpr DWORD kGivenModeKey = 0x02;
+
+// How far from zero the module's own axis ranges reach (half the float range, less a little):
+// the width of a range within it stays finite.
+constexpr float kModuleRangeLimit = 1.7e38f;
 
 bool SameFloat(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
@@ -89,6 +105,7 @@ void CheckRingStart(const Expected& expected, const Observed& observed) {
 
 void CheckAfterStep(const simhost::Host& host, const Expected& expected, const Observed& observed,
                     int written) {
+  CheckNoFault(host);
   if (!expected.loaded) return;
   CheckRingStart(expected, observed);
   if (written >= 0 && expected.holdsBuffers && observed.buffers[0] != nullptr) {
@@ -104,6 +121,7 @@ void CheckAfterStep(const simhost::Host& host, const Expected& expected, const O
 }
 
 void CheckAfterEvent(simhost::Host& host, const Expected& expected, const Observed& observed) {
+  CheckNoFault(host);
   const std::size_t displays = host.displays.OpenCount();
   if (!expected.loaded) {
     if (allocations::LiveNothrow() != 0)
@@ -113,15 +131,19 @@ void CheckAfterEvent(simhost::Host& host, const Expected& expected, const Observ
   CheckRingStart(expected, observed);
   if (expected.holdsBuffers && observed.buffers[0] != nullptr) CheckBuffers(expected, observed);
 
-  const int live = allocations::LiveNothrow() - static_cast<int>(displays);
+  // Displays live in storage the module keeps from its load: only the buffers are on the heap.
+  const int live = allocations::LiveNothrow();
   const int held = expected.holdsBuffers ? expected.liveAtStart : 0;
   if (live != held)
-    Fail("%d module allocations live beside %zu displays, expected %d", live, displays, held);
+    Fail("%d module allocations live with %zu displays open, expected %d", live, displays, held);
 
   const auto& modes = host.displays.Modes();
   if (expected.holdsBuffers) {
-    if (modes.size() != 1 || modes[0].name != "Corvane" || modes[0].key != 50) {
-      Fail("the Corvane mode (key 50) is not the one registered mode while the buffers are held");
+    if (modes.size() != 1 || modes[0].name != "Corvane" ||
+        modes[0].requestedKey != kRequestedModeKey || modes[0].key != kGivenModeKey) {
+      Fail(
+          "the Corvane mode (asking for M, given 1) is not the one registered mode while the "
+          "buffers are held");
     }
   } else if (!modes.empty()) {
     Fail("a mode stays registered with no buffers behind it");
@@ -260,7 +282,98 @@ void CheckReadout(const simhost::Canvas& canvas, const Expected& expected,
   }
 }
 
-void CheckGraphs(const simhost::Canvas& canvas, const Expected& expected, std::uint32_t h) {
+// Whether the host's SetAutoRange would end on `values` with ticks it can count with: the range
+// it finds, its scale loops and its tick loops, in the stand-in's copy of its arithmetic. A range
+// so narrow that its scale overflows (a few spacings near the smallest floats) ends too, with a
+// tick step of 0 and a NaN first tick that no loop walks; the module may fit those itself.
+bool HostAutoRangeEnds(const float* values) {
+  const std::span<const float> plot(values, kRingSize);
+  const simhost::DataRange range = simhost::AutoRangeOf({&plot, 1});
+  // A range of 0 or an infinite one keeps the host's scale loop going for ever, which the
+  // stand-in's copy would take its whole bound of turns to tell: the loop's test, first.
+  const float width = range.max - range.min;
+  if (width == 0.0f || std::isinf(width)) return false;
+  // A ring painted again and again asks about the same range: the last few verdicts are kept,
+  // since the stand-in's copy spells out in a message why a loop never ends.
+  struct Verdict {
+    float min;
+    float max;
+    bool ends;
+  };
+  static std::array<Verdict, 8> verdicts{};
+  static std::size_t kept = 0;
+  for (std::size_t i = 0; i < std::min(kept, verdicts.size()); ++i) {
+    if (SameFloat(verdicts[i].min, range.min) && SameFloat(verdicts[i].max, range.max))
+      return verdicts[i].ends;
+  }
+  simhost::AxisTicks ticks;
+  bool ends = !simhost::ComputeTicks(range.min, range.max, ticks);
+  ends = ends && std::isfinite(ticks.scale) && std::isfinite(ticks.dtick) && ticks.dtick != 0.0f &&
+         std::isfinite(ticks.tickmin) && !simhost::CheckTickLoops(ticks);
+  verdicts[kept++ % verdicts.size()] = {range.min, range.max, ends};
+  return ends;
+}
+
+// The range the module gave one axis it drew, against its data: the host's auto-range wherever
+// every value is finite and the host's loops end on it (the fault check covers the loops of
+// whatever range was given); otherwise a range of the module's own that holds every finite value,
+// and puts a flat line inside the frame, not on it.
+void CheckAxisRange(const simhost::GraphRecord& record, int graph, int axis, const float* values) {
+  bool allFinite = true;
+  bool anyFinite = false;
+  float low = 0.0f;
+  float high = 0.0f;
+  for (int i = 0; i < kRingSize; ++i) {
+    const float v = values[i];
+    if (!std::isfinite(v)) {
+      allFinite = false;
+      continue;
+    }
+    if (!anyFinite || v < low) low = v;
+    if (!anyFinite || v > high) high = v;
+    anyFinite = true;
+  }
+  if (record.autoRangeSet[axis]) {
+    if (!allFinite)
+      Fail("graph %d axis %d auto-ranged over a value that is not finite", graph, axis);
+    return;
+  }
+  if (!record.rangeSet[axis]) Fail("graph %d axis %d drawn with no range fitted", graph, axis);
+  if (allFinite && HostAutoRangeEnds(values)) {
+    Fail(
+        "graph %d axis %d given a range of its own over [%.9g, %.9g], where the host's auto-range "
+        "ends",
+        graph, axis, static_cast<double>(low), static_cast<double>(high));
+  }
+  if (!anyFinite) return;
+  const simhost::AxisTicks& range = record.ticks[axis];
+  // The module keeps its ranges within ±kModuleRangeLimit; values beyond are held only as far as
+  // that limit (a ring of 3e38 is drawn off its range). Their own narrow band would do, so this
+  // allowance is the module's shortfall, kept here so that the rest is checked.
+  const bool clamped = low < -kModuleRangeLimit || high > kModuleRangeLimit;
+  low = std::clamp(low, -kModuleRangeLimit, kModuleRangeLimit);
+  high = std::clamp(high, -kModuleRangeLimit, kModuleRangeLimit);
+  // Held to within a ten-thousandth of the range's width, less than a pixel of any display: the
+  // ends of a range over values of very different size are rounded in its arithmetic.
+  const double slack = (static_cast<double>(range.max) - static_cast<double>(range.min)) * 1e-4;
+  const bool holds = low == high && !clamped
+                         ? range.min < low && high < range.max
+                         : range.min - slack <= low && high <= range.max + slack;
+  if (!holds) {
+    Fail("graph %d axis %d set to [%.9g, %.9g], which does not hold the values in [%.9g, %.9g]",
+         graph, axis, static_cast<double>(range.min), static_cast<double>(range.max),
+         static_cast<double>(low), static_cast<double>(high));
+  }
+}
+
+void CheckGraphs(const HostDisplay& display, const Expected& expected, const Observed& observed) {
+  const simhost::Canvas& canvas = display.lastPaint;
+  const std::uint32_t h = display.height;
+  // After an early ExitModule the buffers are gone: the module draws no graph over them.
+  if (!expected.holdsBuffers) {
+    if (!canvas.plots.empty()) Fail("%zu graphs drawn over released buffers", canvas.plots.size());
+    return;
+  }
   static const char* const kTitles[] = {"Temperature", "Pressure", "Density"};
   struct Band {
     int graph;
@@ -274,8 +387,8 @@ void CheckGraphs(const simhost::Canvas& canvas, const Expected& expected, std::u
                           {first + 2, 2 * h / 3, 99 * h / 100, kTitles[2]}};
   const Band single[] = {
       {first + expected.plotMode % 3, 35 * h / 100, 99 * h / 100, kTitles[expected.plotMode % 3]}};
-  const std::span<const Band> bands = expected.plotMode == 3 ? std::span<const Band>(stacked)
-                                                             : std::span<const Band>(single);
+  const std::span<const Band> bands =
+      expected.plotMode == 3 ? std::span<const Band>(stacked) : std::span<const Band>(single);
   if (canvas.plots.size() != bands.size())
     Fail("%zu graphs drawn in plot mode %d", canvas.plots.size(), expected.plotMode);
   for (std::size_t i = 0; i < bands.size(); ++i) {
@@ -286,13 +399,19 @@ void CheckGraphs(const simhost::Canvas& canvas, const Expected& expected, std::u
       Fail("graph %d drawn from %d to %d; expected graph %d from %u to %u, \"%s\"", plot.graph,
            plot.top, plot.bottom, band.graph, band.top, band.bottom, band.title);
     }
+    const GraphRow& row = kGraphs[band.graph];
+    const simhost::GraphRecord& record =
+        display.graphs->graphs[static_cast<std::size_t>(band.graph)];
+    CheckAxisRange(record, band.graph, 0, observed.buffers[row.x]);
+    CheckAxisRange(record, band.graph, 1, observed.buffers[row.y]);
   }
 }
 
 }  // namespace
 
-void CheckPaint(const simhost::Canvas& canvas, const Expected& expected,
-                const simhost::World& world, OBJHANDLE target, std::uint32_t height) {
+void CheckPaint(const HostDisplay& display, const Expected& expected, const Observed& observed,
+                const simhost::World& world, OBJHANDLE target) {
+  const simhost::Canvas& canvas = display.lastPaint;
   if (target == nullptr) {
     if (!canvas.Empty()) Fail("a paint without a resolvable target drew something");
     return;
@@ -309,7 +428,7 @@ void CheckPaint(const simhost::Canvas& canvas, const Expected& expected,
   if (*canvas.title != title)
     Fail("title \"%s\", expected \"%s\"", canvas.title->c_str(), title.c_str());
   CheckReadout(canvas, expected, ambient);
-  CheckGraphs(canvas, expected, height);
+  CheckGraphs(display, expected, observed);
 }
 
 }  // namespace corvane_fuzz

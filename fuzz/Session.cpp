@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -17,9 +18,11 @@ namespace corvane_fuzz {
 
 namespace {
 
-constexpr int kMaxVesselsCreated = 24;    // keeps the world's lookups short however long the input
-constexpr std::size_t kMaxDisplays = 16;  // well inside what the allocation tracker can follow
-constexpr int kModuleVersion = 60425;     // the host's number for "Apr 25 2006"
+constexpr int kMaxVesselsCreated = 24;  // keeps the world's lookups short however long the input
+// Well inside the module's 32 display slots (a switch holds two displays at once) and what the
+// allocation tracker can follow.
+constexpr std::size_t kMaxDisplays = 16;
+constexpr int kModuleVersion = 60425;  // the host's number for "Apr 25 2006"
 
 struct Command {
   const char* label;
@@ -57,8 +60,8 @@ MappingPlace reloadPlace;
 // The host calls whose journal lines the checks read. The others are only counted (a step with
 // no sample due must make no call at all), which spares writing out most of an input's lines.
 const std::vector<std::string_view> kJournalledCalls = {
-    "oapiGetVesselByName(", "oapiGetObjectName(",    "MFD::InvalidateDisplay(",
-    "GraphMFD::GraphMFD(",  "oapiUnregisterMFDMode("};
+    "oapiGetVesselByName(", "oapiGetObjectName(", "MFD::InvalidateDisplay(", "GraphMFD::GraphMFD(",
+    "oapiUnregisterMFDMode("};
 
 }  // namespace
 
@@ -105,6 +108,7 @@ Session::~Session() {
 void Session::ClearHost() {
   host_.displays.Clear();
   host_.inputBox.Cancel();
+  host_.ClearFault();
   host_.stepCallbacks = simhost::Host::StepCallbacks::PostStep;  // as the released hosts call
   host_.journal.Clear();
 }
@@ -116,6 +120,8 @@ void Session::End() { CheckAfterEvent(host_, expected_, observed_); }
 std::optional<int> Session::DisplayAt(std::size_t index) const {
   return host_.displays.OpenIdAt(index);
 }
+
+bool Session::IsModuleDisplay(int id) { return host_.displays.Get(id).object != nullptr; }
 
 OBJHANDLE Session::LiveVessel(std::size_t index) const {
   const std::size_t count = host_.world.LiveVesselCount();
@@ -174,6 +180,30 @@ void Session::Steps(int count, double step, double& clock) {
   End();
 }
 
+void Session::RecordRun(const NearIdenticalRun& run, double& clock) {
+  if (!expected_.loaded) return;
+  // Steps of the sample interval from the next sample due: each records one. The target cannot
+  // change within the run, and each step asks the host about it under the same name, as a run of
+  // Steps does.
+  clock = std::max(clock, expected_.nextSampleTime);
+  const OBJHANDLE target = ExpectedTarget();
+  bool journalDue = true;
+  for (int n = 0; n < run.samples; ++n) {
+    if (target != nullptr) {
+      simhost::Ambient& a = host_.world.AmbientOf(target);
+      if (a.atmRef == nullptr) a.atmRef = Body(0);
+      // The module records altitude in km: the entry holds altitude * 0.001 as a float.
+      a.altitude = static_cast<double>(ReadingAt(run, kAltitude, n)) * 1000.0;
+      a.temperature = ReadingAt(run, kTemperature, n);
+      a.pressure = ReadingAt(run, kPressure, n);
+      a.density = ReadingAt(run, kDensity, n);
+    }
+    journalDue = Step(clock, journalDue) && journalDue;
+    clock += 5.0;
+  }
+  End();
+}
+
 bool Session::Step(double simulationTime, bool journalDue) {
   if (!expected_.loaded) return false;
   Begin();
@@ -228,8 +258,9 @@ void Session::ExpectCommand(int id, std::uint32_t key) {
       break;
     case 20: {
       const auto& box = host_.inputBox.Current();
+      // A new box, whatever the one before held: empty, nothing refused yet.
       if (!box || box->title != "Target Vessel - empty for Self" || box->callback == nullptr ||
-          box->initialText || box->visibleWidth != 20 ||
+          box->initialText || box->visibleWidth != 20 || !box->text.empty() || box->refusals != 0 ||
           box->userData != host_.displays.Get(id).object) {
         Fail("the target command did not open the target input box for its display");
       }
@@ -246,9 +277,11 @@ void Session::Key(std::size_t display, std::uint32_t key) {
   const std::optional<int> id = DisplayAt(display);
   if (!id) return;
   Begin();
-  const bool used = host_.displays.Get(*id).object->ConsumeKeyBuffered(key);
-  if (used != IsCommandKey(key)) Fail("key %u answered %d", key, used);
-  ExpectCommand(*id, key);
+  // A display switched to one of the host's own modes takes no key of the module's.
+  const bool module = IsModuleDisplay(*id);
+  const bool used = host_.displays.ConsumeKeyBuffered(*id, key);
+  if (used != (module && IsCommandKey(key))) Fail("key %u answered %d", key, used);
+  if (used) ExpectCommand(*id, key);
   End();
 }
 
@@ -256,8 +289,8 @@ void Session::Button(std::size_t display, int button, int event) {
   const std::optional<int> id = DisplayAt(display);
   if (!id) return;
   Begin();
-  const bool used = host_.displays.Get(*id).object->ConsumeButton(button, event);
-  const bool expectUsed = (event & 1) != 0 && button >= 0 && button < 5;
+  const bool used = host_.displays.ConsumeButton(*id, button, event);
+  const bool expectUsed = IsModuleDisplay(*id) && (event & 1) != 0 && button >= 0 && button < 5;
   if (used != expectUsed) Fail("button %d with event %d answered %d", button, event, used);
   if (expectUsed) ExpectCommand(*id, kCommands[button].key);
   End();
@@ -267,8 +300,8 @@ void Session::Label(std::size_t display, int button) {
   const std::optional<int> id = DisplayAt(display);
   if (!id) return;
   Begin();
-  const char* label = host_.displays.Get(*id).object->ButtonLabel(button);
-  if (button >= 0 && button < 5) {
+  const char* label = host_.displays.ButtonLabel(*id, button);
+  if (IsModuleDisplay(*id) && button >= 0 && button < 5) {
     if (label == nullptr || std::string_view(label) != kCommands[button].label)
       Fail("button %d mislabelled", button);
   } else if (label != nullptr) {
@@ -282,9 +315,10 @@ void Session::Menu(std::size_t display, bool intoNull) {
   if (!id) return;
   Begin();
   const MFDBUTTONMENU* menu = nullptr;
-  const int count = host_.displays.Get(*id).object->ButtonMenu(intoNull ? nullptr : &menu);
-  if (count != 5) Fail("the button menu has %d entries", count);
-  if (!intoNull) {
+  const bool module = IsModuleDisplay(*id);
+  const int count = host_.displays.ButtonMenu(*id, intoNull ? nullptr : &menu);
+  if (count != (module ? 5 : 0)) Fail("the button menu has %d entries", count);
+  if (module && !intoNull) {
     if (menu == nullptr) Fail("the button menu was not handed over");
     for (int i = 0; i < 5; ++i) {
       if (std::string_view(menu[i].line1) != kCommands[i].menu || menu[i].line2 != nullptr ||
@@ -303,18 +337,17 @@ void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
   const std::uint32_t width = wparam & 0xFFFF;
   const std::uint32_t height = wparam >> 16;
   const std::optional<int> id = host_.OpenDisplay(width, height, LiveVessel(vessel));
-  const int after = allocations::NothrowRequests();
-  const bool expectOpened =
-      expected_.holdsBuffers && after > before && !AnyRequestFailed(before, after);
-  if (id.has_value() != expectOpened) {
-    Fail("display %s (mode registered %d, allocation failed %d)", id ? "opened" : "not opened",
-         expected_.holdsBuffers, AnyRequestFailed(before, after));
+  CheckNoFault(host_);  // message 1 answered 0 is a crash of the host, whatever else follows
+  // Displays come from storage the module keeps from its load: opening one asks the heap nothing
+  // and cannot fail while the mode is registered.
+  if (allocations::NothrowRequests() != before) Fail("opening a display asked the heap");
+  if (id.has_value() != expected_.holdsBuffers) {
+    Fail("display %s (mode registered %d)", id ? "opened" : "not opened", expected_.holdsBuffers);
   }
   if (id) {
     const std::string base =
         "GraphMFD::GraphMFD(" + std::to_string(width) + ", " + std::to_string(height) + ", ";
-    if (host_.journal.Count(base) != 1)
-      Fail("the display base was not given %ux%u", width, height);
+    if (host_.journal.Count(base) != 1) Fail("the display base was not given %ux%u", width, height);
     CheckNewDisplay(host_.displays.Get(*id), observed_);
     SelectFocusAsTarget();  // opening a display points the target at the focus
   }
@@ -329,13 +362,43 @@ void Session::CloseDisplay(std::size_t display) {
   End();
 }
 
+void Session::SwitchDisplay(std::size_t display, std::uint8_t mode) {
+  const std::optional<int> id = DisplayAt(display);
+  if (!id) return;
+  // The host closes the displays of a vessel that leaves; one of those is not switched.
+  VESSEL* owner = host_.displays.Get(*id).vessel;
+  if (host_.world.LiveVessel(owner->GetHandle()) == nullptr) return;
+  constexpr std::size_t kBuiltIns = std::size(simhost::kBuiltInModes);
+  const std::size_t pick = mode % (kBuiltIns + 6);
+  const bool toModule = pick >= kBuiltIns && pick < kBuiltIns + 5;
+  // The last pick is a mode no one registered: the host switches nothing.
+  const std::string_view name = pick < kBuiltIns ? simhost::kBuiltInModes[pick].name
+                                : toModule       ? "Corvane"
+                                                 : "CORVANE";
+  Begin();
+  const bool switched = host_.displays.Switch(*id, name);
+  CheckNoFault(host_);
+  const bool expectSwitched = pick < kBuiltIns || (toModule && expected_.holdsBuffers);
+  if (switched != expectSwitched)
+    Fail("switching display %d to \"%.*s\" answered %d", *id, static_cast<int>(name.size()),
+         name.data(), switched);
+  if (switched && toModule) {
+    // The new display, made before the old one closed: as one just opened.
+    CheckNewDisplay(host_.displays.Get(*id), observed_);
+    SelectFocusAsTarget();
+  }
+  End();
+}
+
 void Session::Paint(std::size_t display) {
   const std::optional<int> id = DisplayAt(display);
   if (!id) return;
   Begin();
-  const OBJHANDLE target = ExpectedTarget();
-  const simhost::Canvas& canvas = host_.displays.Paint(*id);
-  CheckPaint(canvas, expected_, host_.world, target, host_.displays.Get(*id).height);
+  // One of the host's own modes draws nothing of the module's.
+  const OBJHANDLE target = IsModuleDisplay(*id) ? ExpectedTarget() : nullptr;
+  host_.displays.Paint(*id);
+  CheckNoFault(host_);  // a hang in the host's graph code comes before whatever it drew
+  CheckPaint(host_.displays.Get(*id), expected_, observed_, host_.world, target);
   End();
 }
 
@@ -343,11 +406,17 @@ void Session::AnswerInputBox(std::string_view bytes) {
   if (!host_.inputBox.IsOpen()) return;
   Begin();
   const std::optional<bool> accepted = host_.inputBox.Answer(bytes);
-  // The callback reads the text up to its first NUL.
-  const std::string text(bytes.substr(0, bytes.find('\0')));
+  // The host's box holds 255 characters; the callback reads them up to the first NUL.
+  const std::string_view typed = bytes.substr(0, simhost::InputBox::kBufferSize - 1);
+  const std::string text(typed.substr(0, typed.find('\0')));
   const bool expectAccepted = SelectTarget(text);
   if (accepted != expectAccepted)
     Fail("the input callback answered %d for a text of %zu bytes", *accepted, text.size());
+  // A refused name keeps the box open with the text as typed, for the pilot to mend or cancel.
+  const auto& box = host_.inputBox.Current();
+  if (expectAccepted && box) Fail("the input box stayed open after its name was taken");
+  if (!expectAccepted && (!box || box->text != typed))
+    Fail("the input box did not stay open holding the refused text of %zu bytes", typed.size());
   End();
 }
 

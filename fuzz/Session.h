@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "Expected.h"
+#include "Readings.h"
 #include "simhost/Host.h"
 
 namespace corvane_fuzz {
@@ -31,12 +32,19 @@ class Session {
   void Timestep(double simulationTime);
   // `count` steps of `step` seconds each from `clock`, which is moved on.
   void Steps(int count, double step, double& clock);
+  // A time step of 5 s for each sample of `run`, the target's readings set to the run's before
+  // each (and its atmosphere to the first body's, should it have none), from the later of `clock`
+  // and the next sample due, so that every step records one; `clock` is moved on.
+  void RecordRun(const NearIdenticalRun& run, double& clock);
   void Key(std::size_t display, std::uint32_t key);
   void Button(std::size_t display, int button, int event);
   void Label(std::size_t display, int button);
   void Menu(std::size_t display, bool intoNull);
   void OpenDisplay(std::uint32_t wparam, std::size_t vessel);
   void CloseDisplay(std::size_t display);
+  // Switches the display to another mode as the host does: the new display made first, under the
+  // same id. `mode` picks one of the host's own modes, "Corvane", or a mode no one registered.
+  void SwitchDisplay(std::size_t display, std::uint8_t mode);
   void Paint(std::size_t display);
   void AnswerInputBox(std::string_view bytes);
   void CancelInputBox();
@@ -83,6 +91,8 @@ class Session {
   void Begin();  // before an event: an empty journal
   void End();    // after an event: the invariant checks
   std::optional<int> DisplayAt(std::size_t index) const;
+  // Whether the display is the module's (not one of the host's own modes, after a switch).
+  bool IsModuleDisplay(int id);
   OBJHANDLE LiveVessel(std::size_t index) const;
   OBJHANDLE ExpectedTarget() const;
   void SelectFocusAsTarget();
