@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,8 +40,8 @@ namespace {
 constexpr DWORD kRequestedModeKey = 0x32;
 constexpr DWORD kGivenModeKey = 0x02;
 
-// How far from zero the module's own axis ranges reach (half the float range, less a little):
-// the width of a range within it stays finite.
+// The widest range the module sets (half the float range, less a little, each way): its width
+// stays finite. Only values too far apart for any range of finite width get it.
 constexpr float kModuleRangeLimit = 1.7e38f;
 
 bool SameFloat(float a, float b) {
@@ -347,18 +348,21 @@ void CheckAxisRange(const simhost::GraphRecord& record, int graph, int axis, con
   }
   if (!anyFinite) return;
   const simhost::AxisTicks& range = record.ticks[axis];
-  // The module keeps its ranges within ±kModuleRangeLimit; values beyond are held only as far as
-  // that limit (a ring of 3e38 is drawn off its range). Their own narrow band would do, so this
-  // allowance is the module's shortfall, kept here so that the rest is checked.
-  const bool clamped = low < -kModuleRangeLimit || high > kModuleRangeLimit;
-  low = std::clamp(low, -kModuleRangeLimit, kModuleRangeLimit);
-  high = std::clamp(high, -kModuleRangeLimit, kModuleRangeLimit);
-  // Held to within a ten-thousandth of the range's width, less than a pixel of any display: the
-  // ends of a range over values of very different size are rounded in its arithmetic.
-  const double slack = (static_cast<double>(range.max) - static_cast<double>(range.min)) * 1e-4;
-  const bool holds = low == high && !clamped
-                         ? range.min < low && high < range.max
-                         : range.min - slack <= low && high <= range.max + slack;
+  // Values too far apart for a range of finite width are given the widest the module uses,
+  // ±kModuleRangeLimit; every other set of values is held.
+  const bool tooFarApart = std::isinf(high - low);  // in float, as the host takes the width
+  if (tooFarApart) {
+    if (range.min != -kModuleRangeLimit || range.max != kModuleRangeLimit) {
+      Fail("graph %d axis %d set to [%.9g, %.9g] over values too far apart for any range", graph,
+           axis, static_cast<double>(range.min), static_cast<double>(range.max));
+    }
+    return;
+  }
+  // A flat line lies inside its band, not on the frame, except at the very ends of the floats.
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  const bool holds = low == high ? (range.min < low || low == -kLargest) &&
+                                       (high < range.max || high == kLargest)
+                                 : range.min <= low && high <= range.max;
   if (!holds) {
     Fail("graph %d axis %d set to [%.9g, %.9g], which does not hold the values in [%.9g, %.9g]",
          graph, axis, static_cast<double>(range.min), static_cast<double>(range.max),

@@ -9,6 +9,7 @@ namespace {
 constexpr int kScaleTurns = 64;
 constexpr int kTickTurns = 1024;
 constexpr float kLargestSpan = 1.7e38f;  // half the float range: max - min stays finite
+constexpr double kLargestFloat = 3.4028234663852886e38;
 constexpr double kNarrowestBand = 1e-3;  // of the values' magnitude, for a flat line
 constexpr double kZeroBand = 0.5;        // the host's own widening of equal values
 
@@ -87,19 +88,22 @@ AxisRangeChoice ChooseAxisRange(const float* values, int count) {
     }
     if (HostFinishesRange(min, max)) return {true, 0.0f, 0.0f};
   }
+  // The band grows outwards from the extremes themselves, so that rounding never cuts either off.
+  const double spread = static_cast<double>(high) - static_cast<double>(low);
   const double middle = static_cast<double>(low) / 2 + static_cast<double>(high) / 2;
-  double half = (static_cast<double>(high) - static_cast<double>(low)) / 2;
   const double magnitude = middle < 0 ? -middle : middle;
-  if (half < magnitude * kNarrowestBand) half = magnitude * kNarrowestBand;
+  double half = magnitude * kNarrowestBand;
   if (half < kZeroBand) half = kZeroBand;
   // Wider by ten each time, should a band still be too narrow for the host's ticks.
   for (int widening = 0; widening < 8; ++widening, half *= 10) {
-    double min = middle - half;
-    double max = middle + half;
-    if (min < -kLargestSpan) min = -kLargestSpan;
-    if (max > kLargestSpan) max = kLargestSpan;
+    const double extra = half > spread / 2 ? half - spread / 2 : 0.0;
+    double min = static_cast<double>(low) - extra;
+    double max = static_cast<double>(high) + extra;
+    if (min < -kLargestFloat) min = -kLargestFloat;
+    if (max > kLargestFloat) max = kLargestFloat;
     const AxisRangeChoice band{false, static_cast<float>(min), static_cast<float>(max)};
     if (HostFinishesRange(band.min, band.max)) return band;
   }
+  // Values too far apart for any range of finite width: the widest one.
   return {false, -kLargestSpan, kLargestSpan};
 }

@@ -71,6 +71,18 @@ const RingCase kRings[] = {
      },
      {Quantity::Temperature},
      false},
+    {"held_near_the_float_maximum",
+     [](int) { return Reading{0.0, 3e38, 101325.0, 1.2}; },
+     {Quantity::Temperature},
+     true},
+    {"held_at_minus_the_float_maximum",
+     [](int) { return Reading{0.0, -3.4028234663852886e38, 101325.0, 1.2}; },
+     {Quantity::Temperature},
+     false},
+    {"far_apart_with_one_infinity",
+     [](int n) { return Reading{0.0, n == 3 ? kInfinity : (n % 2 ? -1e20 : 210.0), 101325.0, 1.2}; },
+     {Quantity::Temperature},
+     false},
     {"an_ordinary_climb_auto_ranges_everything",
      [](int n) {
        return Reading{500.0 * n, 288.0 - n * 0.3, 101325.0 * std::exp(-n * 0.01),
@@ -132,7 +144,7 @@ TEST_P(GraphRanges, EveryPlotModeAndOrientationPaintsAndTheHostFinishes) {
             low = std::min(low, v);
             high = std::max(high, v);
           }
-          if (std::fabs(low) < 1.7e38f && std::fabs(high) < 1.7e38f) {
+          if (std::isfinite(high - low)) {  // a width the host's float arithmetic can hold
             EXPECT_LE(range.min, low) << "a recorded value lies outside the range";
             EXPECT_GE(range.max, high) << "a recorded value lies outside the range";
           } else {
