@@ -28,6 +28,7 @@ bool ResetState() {
   s.temperatureBuf = AllocateZeroedBuffer();
   s.pressureBuf = AllocateZeroedBuffer();
   s.densityBuf = AllocateZeroedBuffer();
+  ++s.dataVersion;
   if (s.altitudeBuf && s.temperatureBuf && s.pressureBuf && s.densityBuf) return true;
   // The rest of the module takes all four buffers to exist together: hold none at all.
   ReleaseState();

@@ -24,6 +24,9 @@ struct ModuleState {
   char bodyName[kNameFieldSize];    // the target's reference body, or "None"
   char targetName[kNameFieldSize];  // the target vessel; empty follows the focus
   OBJHANDLE surfaceRef;             // the target's reference body as last refreshed
+  // Counts every change to the buffers' contents (a sample written, a clear, new buffers), so
+  // that what a paint works out from them is worked out again only when they have changed.
+  uint32_t dataVersion;
 };
 
 // Zero, empty and null at load: static storage.

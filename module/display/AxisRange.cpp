@@ -4,6 +4,9 @@
 // bound, counts as one the host would never leave.
 #include "AxisRange.h"
 
+#include <stdint.h>
+#include <string.h>
+
 namespace {
 
 constexpr int kScaleTurns = 64;
@@ -22,8 +25,25 @@ float Ceiling(float v) {
   return truncated < v ? truncated + 1.0f : truncated;
 }
 
+float Magnitude(float v) { return v < 0 ? -v : v; }
+
+// The float spacing just above |v|: no float of magnitude up to |v| is spaced wider.
+float SpacingAbove(float v) {
+  const float above = Magnitude(v);
+  uint32_t bits = 0;
+  memcpy(&bits, &above, sizeof bits);
+  ++bits;
+  float next = 0.0f;
+  memcpy(&next, &bits, sizeof next);
+  return next - above;
+}
+
 // `for (f = from; f <= limit; f += step)`, or downwards with >= and -=: true when it ends.
 bool TickLoopEnds(float from, float limit, float step, bool upwards) {
+  // A step at least the float spacing of the farthest value the loop reaches moves f on every
+  // turn, so the loop ends; only a step near the spacing needs its turns run.
+  const float reach = (Magnitude(from) > Magnitude(limit) ? Magnitude(from) : Magnitude(limit)) + step;
+  if (IsFinite(reach) && step >= SpacingAbove(reach)) return true;
   float f = from;
   for (int turn = 0; turn < kTickTurns; ++turn) {
     if (upwards ? !(f <= limit) : !(f >= limit)) return true;

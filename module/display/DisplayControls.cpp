@@ -55,6 +55,7 @@ bool CorvaneMFD::ConsumeKeyBuffered(DWORD key) {
         ClearBuffer(s.temperatureBuf);
         ClearBuffer(s.pressureBuf);
         ClearBuffer(s.densityBuf);
+        ++s.dataVersion;
       }
       return true;
     case OAPI_KEY_M:

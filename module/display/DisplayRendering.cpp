@@ -1,5 +1,6 @@
 // Painting a display: the title line, the green readout or the yellow notice, and the graphs of
 // the current plot mode. Both text buffers are fixed and on the stack; nothing is allocated.
+#include <stdint.h>
 #include <string.h>
 
 #include "../core/BoundedText.h"
@@ -31,14 +32,41 @@ const ReadoutLine kReadout[] = {
 
 const char* const kPlotTitles[] = {"Temperature", "Pressure", "Density"};
 
-// The buffer graph g plots on `axis` (0 x, 1 y): graphs 0 to 2 have altitude on x, 3 to 5 on y,
-// against temperature, pressure and density in turn.
-const float* AxisData(int graph, int axis) {
-  const ModuleState& s = moduleState;
-  const float* const quantities[] = {s.temperatureBuf, s.pressureBuf, s.densityBuf};
+// The buffers in order, and the one graph g plots on `axis` (0 x, 1 y): graphs 0 to 2 have
+// altitude on x, 3 to 5 on y, against temperature, pressure and density in turn.
+enum Buffer { kAltitude, kTemperature, kPressure, kDensity, kBufferCount };
+
+Buffer AxisBuffer(int graph, int axis) {
   const bool altitudeOnX = graph < 3;
   const bool altitudeHere = (axis == 0) == altitudeOnX;
-  return altitudeHere ? s.altitudeBuf : quantities[graph % 3];
+  return altitudeHere ? kAltitude : static_cast<Buffer>(kTemperature + graph % 3);
+}
+
+const float* BufferData(Buffer buffer) {
+  const ModuleState& s = moduleState;
+  const float* const buffers[kBufferCount] = {s.altitudeBuf, s.temperatureBuf, s.pressureBuf,
+                                              s.densityBuf};
+  return buffers[buffer];
+}
+
+// Each buffer's range choice, worked out again only once the buffers have changed: a display is
+// painted far more often than a sample is taken.
+struct KeptChoice {
+  bool made;
+  uint32_t dataVersion;
+  AxisRangeChoice choice;
+};
+KeptChoice keptChoices[kBufferCount];
+
+const AxisRangeChoice& RangeChoiceFor(Buffer buffer) {
+  KeptChoice& kept = keptChoices[buffer];
+  const uint32_t version = moduleState.dataVersion;
+  if (!kept.made || kept.dataVersion != version) {
+    kept.choice = ChooseAxisRange(BufferData(buffer), kRingSize);
+    kept.dataVersion = version;
+    kept.made = true;
+  }
+  return kept.choice;
 }
 
 // Draws one line of text, as GDI wants it: with its length.
@@ -123,7 +151,7 @@ void CorvaneMFD::DrawGraphs(HDC hdc) {
 }
 
 void CorvaneMFD::FitAxis(int graph, int axis) {
-  const AxisRangeChoice choice = ChooseAxisRange(AxisData(graph, axis), kRingSize);
+  const AxisRangeChoice& choice = RangeChoiceFor(AxisBuffer(graph, axis));
   if (choice.autoRange) {
     SetAutoRange(graph, axis, -1);
   } else {

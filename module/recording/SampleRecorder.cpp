@@ -27,6 +27,7 @@ bool postStepSeen;
   s.temperatureBuf[i] = static_cast<float>(vessel->GetAtmTemperature());
   s.pressureBuf[i] = static_cast<float>(vessel->GetAtmPressure());
   s.densityBuf[i] = static_cast<float>(vessel->GetAtmDensity());
+  ++s.dataVersion;
 
   s.nextSampleTime += kSampleInterval;
   s.sampleIndex = (s.sampleIndex + 1) % kRingSize;

@@ -169,5 +169,31 @@ TEST_P(GraphRanges, EveryPlotModeAndOrientationPaintsAndTheHostFinishes) {
 
 INSTANTIATE_TEST_SUITE_P(Rings, GraphRanges, ::testing::ValuesIn(kRings), CaseName());
 
+// A paint works its ranges out again after every change of the data: a sample, a clear.
+TEST_F(ModuleTest, TheRangeFollowsEveryChangeOfTheData) {
+  MakeDefaultWorld();
+  Load();
+  const int display = Open();
+  Key(display, OAPI_KEY_M);  // pressure
+  const auto pressureAxisSet = [&] {
+    Paint(display);
+    return Display(display).graphs->graphs.at(1).rangeSet[1];
+  };
+  world.AmbientOf(shuttle) = InAtmosphere(earth, 0.0, 737.0, 9.2e6, 65.0);
+  double t = 0.0;
+  for (int n = 0; n < 200; ++n, t += 5.0) Step(t);
+  EXPECT_TRUE(pressureAxisSet()) << "a ring of identical pressures of 9.2e6";
+  Key(display, OAPI_KEY_L);
+  EXPECT_FALSE(pressureAxisSet()) << "cleared to zeros";
+  Step(t);
+  t += 5.0;
+  EXPECT_FALSE(pressureAxisSet()) << "zeros and one pressure";
+  for (int n = 0; n < 199; ++n, t += 5.0) Step(t);
+  EXPECT_TRUE(pressureAxisSet()) << "identical pressures again";
+  world.AmbientOf(shuttle) = InAtmosphere(earth, 0.0, 737.0, 9.1e6, 65.0);
+  Step(t);
+  EXPECT_FALSE(pressureAxisSet()) << "one pressure apart";
+}
+
 }  // namespace
 }  // namespace corvane_test
