@@ -5,10 +5,39 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "sim/scenario/ScenarioParser.h"
 
 namespace corvane_test {
+
+namespace {
+
+// This process's folder under the system's temporary folder, removed with everything in it when
+// the process ends, whether its tests passed or failed.
+class ProcessFolder {
+ public:
+  ProcessFolder()
+      : path_(std::filesystem::temp_directory_path() /
+              ("corvane-sim-" + std::to_string(getpid()))) {}
+  ProcessFolder(const ProcessFolder&) = delete;
+  ProcessFolder& operator=(const ProcessFolder&) = delete;
+  ~ProcessFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& ProcessFolderPath() {
+  static const ProcessFolder folder;
+  return folder.path();
+}
+
+}  // namespace
 
 std::filesystem::path FreshFolder(const std::string& name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -17,8 +46,7 @@ std::filesystem::path FreshFolder(const std::string& name) {
   for (char& c : tag) {
     if (c == '/') c = '_';
   }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("corvane-sim-" + std::to_string(getpid())) / tag / name;
+  const std::filesystem::path folder = ProcessFolderPath() / tag / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -26,7 +26,8 @@ struct FlownScenario {
 FlownScenario FlyScenario(const std::string& json, const std::string& name,
                           int scale = simhost::render::kDefaultScale);
 
-// A fresh, empty folder under the system's temporary folder, named after the running test.
+// A fresh, empty folder under the system's temporary folder, named after the running test; the
+// process removes it, with the rest of its own folder there, when it ends.
 std::filesystem::path FreshFolder(const std::string& name);
 
 // All transcript lines, parsed.
