@@ -1,5 +1,7 @@
 #include "ModuleFixture.h"
 
+#include <cmath>
+
 #include "ModuleBinary.h"
 
 namespace corvane_test {
@@ -38,7 +40,7 @@ OBJHANDLE ModuleTest::AddBuran() {
 
 std::vector<double> ModuleTest::StepAndListSamples(double from, double to, double step) {
   std::vector<double> sampled;
-  const int steps = static_cast<int>((to - from) / step + 0.5);
+  const int steps = static_cast<int>(std::lround((to - from) / step));
   for (int n = 0; n <= steps; ++n) {
     const double t = from + n * step;
     host.journal.Clear();

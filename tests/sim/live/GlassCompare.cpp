@@ -4,7 +4,9 @@
 // first pixel that differs; exit 0 when all are equal, 1 when not, 2 for unusable input.
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,7 +23,9 @@ struct Image {
   int width = 0, height = 0, stride = 0;
   const unsigned char* data = nullptr;
   std::uint32_t At(int x, int y) const {
-    return *reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x) & 0x00FFFFFFu;
+    return *reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride +
+                                                   4 * std::ptrdiff_t{x}) &
+           0x00FFFFFFu;
   }
 };
 
@@ -40,7 +44,7 @@ bool Load(const std::string& path, Image& image) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (argc < 3) {
     std::fprintf(stderr, "usage: live_glass_compare WINDOW.png DISPLAY=PICTURE.png ...\n");
     return 2;
@@ -104,4 +108,8 @@ int main(int argc, char** argv) {
     }
   }
   return status;
+} catch (const std::exception& error) {
+  // A sidecar of the wrong shape (a number where an object belongs) is unusable input too.
+  std::fprintf(stderr, "live_glass_compare: %s\n", error.what());
+  return 2;
 }
