@@ -88,7 +88,8 @@ void StartWorld(simhost::World& world) {
       {mars, mars, 1000.0, 210.0, 600.0, 0.015},
       {nullptr, earth, 50.0, 288.0, 101325.0, 1.225},
   };
-  for (int v = 0; v < kInitialVessels; ++v) world.AmbientOf(world.FindVessel(kVessels[v])) = starting[v];
+  for (int v = 0; v < kInitialVessels; ++v)
+    world.AmbientOf(world.FindVessel(kVessels[v])) = starting[v];
   world.SetFocus(world.FindVessel(kVessels[0]));
 }
 

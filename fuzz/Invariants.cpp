@@ -276,8 +276,8 @@ void CheckGraphs(const simhost::Canvas& canvas, const Expected& expected, std::u
                           {first + 2, 2 * h / 3, 99 * h / 100, kTitles[2]}};
   const Band single[] = {
       {first + expected.plotMode % 3, 35 * h / 100, 99 * h / 100, kTitles[expected.plotMode % 3]}};
-  const std::span<const Band> bands = expected.plotMode == 3 ? std::span<const Band>(stacked)
-                                                             : std::span<const Band>(single);
+  const std::span<const Band> bands =
+      expected.plotMode == 3 ? std::span<const Band>(stacked) : std::span<const Band>(single);
   if (canvas.plots.size() != bands.size())
     Fail("%zu graphs drawn in plot mode %d", canvas.plots.size(), expected.plotMode);
   for (std::size_t i = 0; i < bands.size(); ++i) {

@@ -57,8 +57,8 @@ MappingPlace reloadPlace;
 // The host calls whose journal lines the checks read. The others are only counted (a step with
 // no sample due must make no call at all), which spares writing out most of an input's lines.
 const std::vector<std::string_view> kJournalledCalls = {
-    "oapiGetVesselByName(", "oapiGetObjectName(",    "MFD::InvalidateDisplay(",
-    "GraphMFD::GraphMFD(",  "oapiUnregisterMFDMode("};
+    "oapiGetVesselByName(", "oapiGetObjectName(", "MFD::InvalidateDisplay(", "GraphMFD::GraphMFD(",
+    "oapiUnregisterMFDMode("};
 
 }  // namespace
 
@@ -313,8 +313,7 @@ void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
   if (id) {
     const std::string base =
         "GraphMFD::GraphMFD(" + std::to_string(width) + ", " + std::to_string(height) + ", ";
-    if (host_.journal.Count(base) != 1)
-      Fail("the display base was not given %ux%u", width, height);
+    if (host_.journal.Count(base) != 1) Fail("the display base was not given %ux%u", width, height);
     CheckNewDisplay(host_.displays.Get(*id), observed_);
     SelectFocusAsTarget();  // opening a display points the target at the focus
   }

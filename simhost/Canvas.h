@@ -15,7 +15,8 @@
 namespace simhost {
 
 constexpr COLORREF kDefaultTextColour = 0;  // GDI's default: black
-constexpr COLORREF kTitleTextColour = 0x00FFFFFF;  // what the host's MFD::Title leaves in force: white
+constexpr COLORREF kTitleTextColour =
+    0x00FFFFFF;  // what the host's MFD::Title leaves in force: white
 
 struct TextRecord {
   int x = 0;

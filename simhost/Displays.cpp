@@ -84,8 +84,8 @@ std::optional<int> Displays::Open(std::string_view modeName, std::uint32_t width
   MFDMODESPECEX spec{name.data(), mode->key, nullptr, mode->handler};
   MFDMODEOPENSPEC open{static_cast<int>(width), static_cast<int>(height), &spec};
   opening_ = display.get();
-  OAPI_MSGTYPE result = mode->handler(OAPI_MSG_MFD_OPENEDEX, displayId,
-                                      reinterpret_cast<WPARAM>(&open), lparam);
+  OAPI_MSGTYPE result =
+      mode->handler(OAPI_MSG_MFD_OPENEDEX, displayId, reinterpret_cast<WPARAM>(&open), lparam);
   display->openMessage = OAPI_MSG_MFD_OPENEDEX;
   if (result == 0) {
     const WPARAM size = (width & 0xFFFF) | ((height & 0xFFFF) << 16);

@@ -23,7 +23,7 @@ struct PlotRecord {
 };
 
 struct GraphRecord {
-  std::string axisTitle[2];   // x, y
+  std::string axisTitle[2];  // x, y
   std::vector<PlotRecord> plots;
   int autoRange[2] = {0, 0};  // the plot argument of the last SetAutoRange per axis; 0 = never
   bool autoRangeSet[2] = {false, false};
@@ -47,14 +47,14 @@ namespace simhost {
 // directly. A host built in another C++ ABI than the module's (the Microsoft-ABI stand-in, whose
 // world and tests are built by MinGW) sets calls that go through a layer built in the module's ABI.
 struct DisplayCalls {
-  void (*paint)(void* object, HDC hdc);                  // slot 1, Update
-  bool (*consumeKeyBuffered)(void* object, DWORD key);   // slot 2
-  bool (*consumeButton)(void* object, int bt, int event);  // slot 4
-  char* (*buttonLabel)(void* object, int bt);            // slot 5
+  void (*paint)(void* object, HDC hdc);                         // slot 1, Update
+  bool (*consumeKeyBuffered)(void* object, DWORD key);          // slot 2
+  bool (*consumeButton)(void* object, int bt, int event);       // slot 4
+  char* (*buttonLabel)(void* object, int bt);                   // slot 5
   int (*buttonMenu)(void* object, const MFDBUTTONMENU** menu);  // slot 6
-  void (*storeStatus)(void* object);                     // slot 9
-  void (*recallStatus)(void* object);                    // slot 10
-  void (*destroy)(void* object);                         // slot 0, the deleting destructor
+  void (*storeStatus)(void* object);                            // slot 9
+  void (*recallStatus)(void* object);                           // slot 10
+  void (*destroy)(void* object);                                // slot 0, the deleting destructor
   // What the host does to a new object before anything else: writes its members cw, ch and the
   // instrument pointer, and applies dynamic_cast<MFD2*> (true when the object is an MFD2).
   void (*writeHostMembers)(void* object, DWORD cw, DWORD ch, HostDisplay* instrument);
@@ -80,12 +80,12 @@ struct HostDisplay {
   // Owned: destroyed when the display closes. In a host of another ABI than the module's, call it
   // only through the Displays operations below (they go through DisplayCalls).
   MFD* object = nullptr;
-  MFDMessageProc handler = nullptr;  // of the display's mode; it gets message 2 at close
-  int openMessage = 0;             // the message that gave the object: 4 or 1
-  bool isMfd2 = false;             // what the host's dynamic_cast<MFD2*> found
+  MFDMessageProc handler = nullptr;      // of the display's mode; it gets message 2 at close
+  int openMessage = 0;                   // the message that gave the object: 4 or 1
+  bool isMfd2 = false;                   // what the host's dynamic_cast<MFD2*> found
   const HostGraphSet* graphs = nullptr;  // the object's GraphMFD base, once constructed
-  int invalidations = 0;           // InvalidateDisplay calls
-  simhost::Canvas lastPaint;       // what the last paint drew
+  int invalidations = 0;                 // InvalidateDisplay calls
+  simhost::Canvas lastPaint;             // what the last paint drew
 };
 
 namespace simhost {

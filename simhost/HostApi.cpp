@@ -7,8 +7,8 @@
 #include "../module/host/OrbiterApi.h"
 #include "Host.h"
 
-using simhost::Host;
 using simhost::HexOf;
+using simhost::Host;
 using simhost::Quoted;
 
 namespace {
@@ -19,7 +19,8 @@ struct Name {
   OBJHANDLE object;
 };
 void Append(std::string& line, Name name) {
-  const simhost::SimObject* record = name.object != nullptr ? Host::Get().world.Find(name.object) : nullptr;
+  const simhost::SimObject* record =
+      name.object != nullptr ? Host::Get().world.Find(name.object) : nullptr;
   if (record != nullptr) {
     line.append(record->name);
   } else {
@@ -71,14 +72,24 @@ int DecodeDate(const char* date) {
 
 VESSEL::VESSEL(OBJHANDLE object) : object_(object) {}
 OBJHANDLE VESSEL::GetHandle() const { return object_; }
-ReferenceHandle VESSEL::GetSurfaceRef() const { return LogQuery("GetSurfaceRef", object_, AmbientOf(object_).surfaceRef); }
-ReferenceHandle VESSEL::GetAtmRef() const { return LogQuery("GetAtmRef", object_, AmbientOf(object_).atmRef); }
-double VESSEL::GetAltitude() const { return LogQuery("GetAltitude", object_, AmbientOf(object_).altitude); }
+ReferenceHandle VESSEL::GetSurfaceRef() const {
+  return LogQuery("GetSurfaceRef", object_, AmbientOf(object_).surfaceRef);
+}
+ReferenceHandle VESSEL::GetAtmRef() const {
+  return LogQuery("GetAtmRef", object_, AmbientOf(object_).atmRef);
+}
+double VESSEL::GetAltitude() const {
+  return LogQuery("GetAltitude", object_, AmbientOf(object_).altitude);
+}
 double VESSEL::GetAtmTemperature() const {
   return LogQuery("GetAtmTemperature", object_, AmbientOf(object_).temperature);
 }
-double VESSEL::GetAtmPressure() const { return LogQuery("GetAtmPressure", object_, AmbientOf(object_).pressure); }
-double VESSEL::GetAtmDensity() const { return LogQuery("GetAtmDensity", object_, AmbientOf(object_).density); }
+double VESSEL::GetAtmPressure() const {
+  return LogQuery("GetAtmPressure", object_, AmbientOf(object_).pressure);
+}
+double VESSEL::GetAtmDensity() const {
+  return LogQuery("GetAtmDensity", object_, AmbientOf(object_).density);
+}
 
 void InitLib(HINSTANCE module) {
   Log("InitLib(", HexOf{module}, ")");
@@ -101,8 +112,8 @@ int oapiRegisterMFDMode(MFDMODESPECEX& mode) {
 
 int oapiRegisterMFDMode(MFDMODESPEC& mode) {
   const int id = Host::Get().displays.Register(mode);
-  Log("oapiRegisterMFDMode(", Quoted{mode.name}, ", ", mode.key, ", ", HexOf{reinterpret_cast<const void*>(mode.msgproc)},
-      ") -> ", id);
+  Log("oapiRegisterMFDMode(", Quoted{mode.name}, ", ", mode.key, ", ",
+      HexOf{reinterpret_cast<const void*>(mode.msgproc)}, ") -> ", id);
   return id;
 }
 
@@ -132,7 +143,8 @@ OBJHANDLE oapiGetObjectByName(char* name) {
 
 int oapiGetObjectType(OBJHANDLE object) {
   const simhost::SimObject* record = Host::Get().world.Find(object);
-  const int type = record != nullptr && !record->removed ? record->type : simhost::kObjectTypeInvalid;
+  const int type =
+      record != nullptr && !record->removed ? record->type : simhost::kObjectTypeInvalid;
   Log("oapiGetObjectType(", Name{object}, ") -> ", type);
   return type;
 }
@@ -148,7 +160,8 @@ void oapiGetObjectName(OBJHANDLE object, char* name, int size) {
   const simhost::SimObject* record = Host::Get().world.Find(object);
   Log("oapiGetObjectName(", Name{object}, ", ", size, ")");
   if (name == nullptr || size <= 0) return;
-  const std::string_view text = record != nullptr ? std::string_view(record->name) : std::string_view();
+  const std::string_view text =
+      record != nullptr ? std::string_view(record->name) : std::string_view();
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
   std::memcpy(name, text.data(), n);
   name[n] = '\0';
@@ -157,8 +170,8 @@ void oapiGetObjectName(OBJHANDLE object, char* name, int size) {
 void oapiOpenInputBox(char* title, InputCallback callback, char* initialText, int visibleWidth,
                       void* userData) {
   Host& host = Host::Get();
-  Log("oapiOpenInputBox(", Quoted{title}, ", ", HexOf{reinterpret_cast<const void*>(callback)}, ", ",
-      Quoted{initialText}, ", ", visibleWidth, ", ", HexOf{userData}, ")");
+  Log("oapiOpenInputBox(", Quoted{title}, ", ", HexOf{reinterpret_cast<const void*>(callback)},
+      ", ", Quoted{initialText}, ", ", visibleWidth, ", ", HexOf{userData}, ")");
   simhost::InputBoxRequest request;
   request.title = title != nullptr ? title : "";
   request.callback = callback;

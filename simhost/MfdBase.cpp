@@ -4,8 +4,8 @@
 #include "BaseOperations.h"
 #include "Host.h"
 
-using simhost::Host;
 using simhost::HexOf;
+using simhost::Host;
 using simhost::Quoted;
 
 namespace {
@@ -44,7 +44,7 @@ void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
   host.journal.Record("MFD::Title(", DisplayId{instrument}, ", ", Quoted{title}, ")");
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas != nullptr && canvas->record) canvas->title = title != nullptr ? title : "";
-  // The host draws the title in white and leaves that colour in force on the device context.
+    // The host draws the title in white and leaves that colour in force on the device context.
 #if defined(_WIN32)
   if (canvas != nullptr) SetTextColor(hdc, kTitleTextColour);
 #else
@@ -97,14 +97,15 @@ void SetAxisTitle(HostGraphSet* graphs, int graph, int axis, const char* title) 
   Host& host = Host::Get();
   host.journal.Record("GraphMFD::SetAxisTitle(", graph, ", ", axis, ", ", Quoted{title}, ")");
   simhost::GraphRecord* record = GraphAt(graphs, graph);
-  if (record != nullptr && (axis == 0 || axis == 1)) record->axisTitle[axis] = title != nullptr ? title : "";
+  if (record != nullptr && (axis == 0 || axis == 1))
+    record->axisTitle[axis] = title != nullptr ? title : "";
 }
 
-void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, int count,
-             int colour, const int* ringStart) {
+void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, int count, int colour,
+             const int* ringStart) {
   Host& host = Host::Get();
-  host.journal.Record("GraphMFD::AddPlot(", graph, ", ", HexOf{x}, ", ", HexOf{y}, ", ", count, ", ", colour,
-                      ", ", HexOf{ringStart}, ")");
+  host.journal.Record("GraphMFD::AddPlot(", graph, ", ", HexOf{x}, ", ", HexOf{y}, ", ", count,
+                      ", ", colour, ", ", HexOf{ringStart}, ")");
   simhost::GraphRecord* record = GraphAt(graphs, graph);
   if (record != nullptr) record->plots.push_back({x, y, count, colour, ringStart});
 }
@@ -135,11 +136,15 @@ void Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
 MFD::MFD(DWORD width, DWORD height, VESSEL* vessel)
     : W(width), H(height), cw(0), ch(0), pV(vessel), instrument_(nullptr) {}
 MFD::~MFD() = default;
-void MFD::Title(HDC hdc, const char* title) const { simhost::bases::Title(instrument_, hdc, title); }
+void MFD::Title(HDC hdc, const char* title) const {
+  simhost::bases::Title(instrument_, hdc, title);
+}
 void MFD::InvalidateDisplay() { simhost::bases::InvalidateDisplay(instrument_); }
 
 GraphMFD::GraphMFD(DWORD width, DWORD height, VESSEL* vessel)
-    : MFD(width, height, vessel), ngraph_(0), graphs_(simhost::bases::NewGraphSet(width, height, vessel)) {}
+    : MFD(width, height, vessel),
+      ngraph_(0),
+      graphs_(simhost::bases::NewGraphSet(width, height, vessel)) {}
 GraphMFD::~GraphMFD() { simhost::bases::DeleteGraphSet(graphs_); }
 int GraphMFD::AddGraph() { return simhost::bases::AddGraph(graphs_, ngraph_++); }
 void GraphMFD::SetAxisTitle(int graph, int axis, char* title) {

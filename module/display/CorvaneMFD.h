@@ -18,8 +18,9 @@ class CorvaneMFD : public GraphMFD {
   int ButtonMenu(const MFDBUTTONMENU** menu) const override;
 
   // Makes `text` the target: empty selects the focus vessel (or, when its name does not fit the
-  // field, the focus itself, whichever vessel has it), otherwise the vessel of that exact name. False, with nothing changed, when no vessel has that name or the name does not fit.
-  // Uses nothing of a display object, so the input box may call it after its display has gone.
+  // field, the focus itself, whichever vessel has it), otherwise the vessel of that exact name.
+  // False, with nothing changed, when no vessel has that name or the name does not fit. Uses
+  // nothing of a display object, so the input box may call it after its display has gone.
   static bool SelectTarget(const char* text);
 
  private:

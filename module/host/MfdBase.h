@@ -45,9 +45,9 @@ class MFD {
   HOST_API void InvalidateDisplay();
 
  protected:
-  DWORD W;     // display width, pixels
-  DWORD H;     // display height, pixels
-  DWORD cw;    // character cell of the display font, written by the host after creation
+  DWORD W;   // display width, pixels
+  DWORD H;   // display height, pixels
+  DWORD cw;  // character cell of the display font, written by the host after creation
   DWORD ch;
   VESSEL* pV;  // the vessel the display belongs to
 
@@ -87,10 +87,10 @@ class GraphMFD : public MFD {
 #if defined(_WIN32)
 // The released hosts' layout of the two bases (vtable pointer first, then the members in order),
 // checked where it is declared so that a wrong member never reaches a test run.
-#  if defined(__clang__) || defined(__GNUC__)
-#    pragma GCC diagnostic push
-#    pragma GCC diagnostic ignored "-Winvalid-offsetof"  // well defined for single inheritance
-#  endif
+#if defined(__clang__) || defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // well defined for single inheritance
+#endif
 struct MfdLayoutCheck {
   static constexpr bool x86 = sizeof(void*) == 4;
   static_assert(offsetof(MFD, W) == (x86 ? 4 : 8) && offsetof(MFD, H) == (x86 ? 8 : 12) &&
@@ -104,11 +104,12 @@ struct MfdLayoutCheck {
                 "GraphMFD's members where the host has them");
   static_assert(sizeof(GraphMFD) == (x86 ? 36 : 56), "sizeof(GraphMFD) as in the host");
 };
-#  if defined(__clang__) || defined(__GNUC__)
-#    pragma GCC diagnostic pop
-#  endif
+#if defined(__clang__) || defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 static_assert(sizeof(MFDMODESPEC) == (sizeof(void*) == 4 ? 12 : 24), "MFDMODESPEC as in the host");
-static_assert(sizeof(MFDMODESPECEX) == (sizeof(void*) == 4 ? 16 : 32), "MFDMODESPECEX as in the host");
+static_assert(sizeof(MFDMODESPECEX) == (sizeof(void*) == 4 ? 16 : 32),
+              "MFDMODESPECEX as in the host");
 static_assert(sizeof(MFDMODEOPENSPEC) == (sizeof(void*) == 4 ? 12 : 16),
               "MFDMODEOPENSPEC as in the host");
 static_assert(sizeof(DWORD) == 4 && sizeof(WPARAM) == sizeof(void*) &&

@@ -8,14 +8,14 @@
 #include <ostream>
 #include <streambuf>
 
-#include "simhost/Host.h"
-#include "OutputFile.h"
-#include "OutputFolder.h"
 #include "../render/Frame.h"
 #include "../render/Panel.h"
 #include "../render/PngFile.h"
 #include "../scenario/Flight.h"
 #include "../transcript/Transcript.h"
+#include "OutputFile.h"
+#include "OutputFolder.h"
+#include "simhost/Host.h"
 
 namespace simhost::app {
 
@@ -77,7 +77,8 @@ void CheckOutputs(const scenario::Scenario& scenario, const FlightOptions& optio
   std::size_t number = 0;
   for (const Event& event : scenario.events) {
     if (event.kind != EventKind::Paint) continue;
-    const fs::path path = options.pictureDir / PictureName(++number, digits, event, CarriedAt(scenario, event.t));
+    const fs::path path =
+        options.pictureDir / PictureName(++number, digits, event, CarriedAt(scenario, event.t));
     if (std::string reason = OutputFile::Check(path); !reason.empty())
       throw FlightError(path.string() + ": cannot write the picture: " + reason);
   }
@@ -111,7 +112,7 @@ class OutputBuffer : public std::streambuf {
 
 cairo_status_t WriteToOutput(void* closure, const unsigned char* data, unsigned int length) {
   return static_cast<OutputFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                               : CAIRO_STATUS_WRITE_ERROR;
+                                                                : CAIRO_STATUS_WRITE_ERROR;
 }
 
 json Nullable(const std::optional<bool>& value) { return value ? json(*value) : json(nullptr); }
@@ -194,9 +195,10 @@ class FlightRun : public Cockpit {
         break;
       case EventKind::Button:
         if (HostDisplay* display = Display(event, t)) {
-          Command(t, event,
-                  {{"display", event.display}, {"button", event.button}, {"flags", event.flags}},
-                  [&] { return host_.displays.ConsumeButton(display->id, event.button, event.flags); });
+          Command(
+              t, event,
+              {{"display", event.display}, {"button", event.button}, {"flags", event.flags}},
+              [&] { return host_.displays.ConsumeButton(display->id, event.button, event.flags); });
         }
         break;
       case EventKind::Answer:

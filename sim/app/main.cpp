@@ -98,8 +98,9 @@ int FlyFromCommandLine(int argc, char** argv) {
       ->type_name("FILE.jsonl")
       ->check([](const std::string& path) {
         return path.ends_with(".jsonl") ? std::string()
-                                        : std::string("a session is written as JSON Lines: "
-                                                      "the file name must end in .jsonl");
+                                        : std::string(
+                                              "a session is written as JSON Lines: "
+                                              "the file name must end in .jsonl");
       })
       ->needs(liveFlag);
   cli.add_option("--live-script", liveCommand.scriptPath)->group("")->needs(liveFlag);
@@ -141,11 +142,12 @@ int FlyFromCommandLine(int argc, char** argv) {
     if (live) {
       if (!liveCommand.recordPath.empty())
         std::printf("Session: %s\n", fs::absolute(liveCommand.recordPath).string().c_str());
-      std::printf("Frame times (the window drawn by SDL's %s renderer):\n  module paint  %s\n"
-                  "  drawing       %s\n  presenting    %s\n",
-                  frameTimes.renderer.c_str(), simhost::live::Summary(frameTimes.paint).c_str(),
-                  simhost::live::Summary(frameTimes.draw).c_str(),
-                  simhost::live::Summary(frameTimes.present).c_str());
+      std::printf(
+          "Frame times (the window drawn by SDL's %s renderer):\n  module paint  %s\n"
+          "  drawing       %s\n  presenting    %s\n",
+          frameTimes.renderer.c_str(), simhost::live::Summary(frameTimes.paint).c_str(),
+          simhost::live::Summary(frameTimes.draw).c_str(),
+          simhost::live::Summary(frameTimes.present).c_str());
     }
     return kFlown;
   } catch (const ScenarioError& error) {

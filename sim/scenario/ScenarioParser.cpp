@@ -1,18 +1,17 @@
 #include "ScenarioParser.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "../atmosphere/Atmosphere.h"
@@ -405,9 +404,9 @@ Scenario ParseScenarioLines(const std::string& text, const std::string& source) 
     }
   }
   if (root.is_null()) throw ScenarioError(source + ": empty: expected the scenario's object");
-  return Parser(source, [&eventLines](std::size_t i) {
-           return "line " + std::to_string(eventLines[i]);
-         }).Parse(root);
+  return Parser(source,
+                [&eventLines](std::size_t i) { return "line " + std::to_string(eventLines[i]); })
+      .Parse(root);
 }
 
 namespace {

@@ -38,7 +38,8 @@ TEST_F(Allocation, TimeStepsAndPaintsAllocateNothing) {
   EXPECT_EQ(SampleIndex(display), 5000 % 200);
 }
 
-class StartWithoutMemory : public ModuleTest, public ::testing::WithParamInterface<AllocationFailure> {};
+class StartWithoutMemory : public ModuleTest,
+                           public ::testing::WithParamInterface<AllocationFailure> {};
 
 TEST_P(StartWithoutMemory, RegistersNothingAndLeavesNothingBehind) {
   const AllocationFailure& c = GetParam();
@@ -60,13 +61,16 @@ TEST_P(StartWithoutMemory, RegistersNothingAndLeavesNothingBehind) {
   EXPECT_EQ(allocations::LiveNothrow(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartWithoutMemory,
-    ::testing::Values(AllocationFailure{"AltitudeOnce", 1, false}, AllocationFailure{"TemperatureOnce", 2, false},
-                      AllocationFailure{"PressureOnce", 3, false}, AllocationFailure{"DensityOnce", 4, false},
-                      AllocationFailure{"AltitudeOnward", 1, true}, AllocationFailure{"TemperatureOnward", 2, true},
-                      AllocationFailure{"PressureOnward", 3, true}, AllocationFailure{"DensityOnward", 4, true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, StartWithoutMemory,
+                         ::testing::Values(AllocationFailure{"AltitudeOnce", 1, false},
+                                           AllocationFailure{"TemperatureOnce", 2, false},
+                                           AllocationFailure{"PressureOnce", 3, false},
+                                           AllocationFailure{"DensityOnce", 4, false},
+                                           AllocationFailure{"AltitudeOnward", 1, true},
+                                           AllocationFailure{"TemperatureOnward", 2, true},
+                                           AllocationFailure{"PressureOnward", 3, true},
+                                           AllocationFailure{"DensityOnward", 4, true}),
+                         CaseName());
 
 TEST_F(Allocation, DisplayWithoutMemoryIsRefusedWithZero) {
   MakeDefaultWorld();

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "SimFlight.h"
-
 #include "sim/scenario/ScenarioParser.h"
 #include "support/NamedCases.h"
 
@@ -240,7 +239,8 @@ TEST_P(ScenarioFiles, ThatCannotBeReadAreRefusedSayingWhy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioFiles, ::testing::ValuesIn(kUnreadableFiles), CaseName());
+INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioFiles, ::testing::ValuesIn(kUnreadableFiles),
+                         CaseName());
 
 }  // namespace
 }  // namespace corvane_test

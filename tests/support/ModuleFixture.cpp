@@ -26,7 +26,9 @@ void ModuleTest::Load() {
   ASSERT_TRUE(host.LoadModule(path, error)) << error;
 }
 
-void ModuleTest::Unload() { ASSERT_TRUE(host.UnloadModule()) << "the module stayed in the process"; }
+void ModuleTest::Unload() {
+  ASSERT_TRUE(host.UnloadModule()) << "the module stayed in the process";
+}
 
 void ModuleTest::MakeDefaultWorld() {
   earth = world.AddBody("Earth");
@@ -60,14 +62,20 @@ std::span<const float> ModuleTest::Buffer(int id, Quantity quantity) {
   // Graphs 0, 1 and 2 plot temperature, pressure and density (y) against altitude (x).
   const auto& graphs = Display(id).graphs->graphs;
   switch (quantity) {
-    case Quantity::Altitude: return {graphs.at(0).plots.at(0).x, 200};
-    case Quantity::Temperature: return {graphs.at(0).plots.at(0).y, 200};
-    case Quantity::Pressure: return {graphs.at(1).plots.at(0).y, 200};
-    case Quantity::Density: return {graphs.at(2).plots.at(0).y, 200};
+    case Quantity::Altitude:
+      return {graphs.at(0).plots.at(0).x, 200};
+    case Quantity::Temperature:
+      return {graphs.at(0).plots.at(0).y, 200};
+    case Quantity::Pressure:
+      return {graphs.at(1).plots.at(0).y, 200};
+    case Quantity::Density:
+      return {graphs.at(2).plots.at(0).y, 200};
   }
   return {};
 }
 
-int ModuleTest::SampleIndex(int id) { return *Display(id).graphs->graphs.at(0).plots.at(0).ringStart; }
+int ModuleTest::SampleIndex(int id) {
+  return *Display(id).graphs->graphs.at(0).plots.at(0).ringStart;
+}
 
 }  // namespace corvane_test
