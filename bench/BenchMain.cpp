@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   });
   if (!report.RegisterPairs(kPairing, corvane_bench::FindModuleBenchmark)) return 1;
   benchmark::RunSpecifiedBenchmarks(&report);
-  const bool complete = report.PrintRatios();
+  const bool ran = report.PrintRatios();
   benchmark::Shutdown();
-  return complete ? 0 : 1;
+  return ran ? 0 : 1;
 }

@@ -77,7 +77,13 @@ bool RatioReport::RegisterPairs(const Pairing& pairing,
 
 void RatioReport::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
-    if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+    if (run.error_occurred) {
+      std::fprintf(stderr, "%s: %s\n", run.run_name.function_name.c_str(),
+                   run.error_message.c_str());
+      runFailed_ = true;
+      continue;
+    }
+    if (run.run_type != Run::RT_Iteration) continue;
     const auto place = places_.find(run.run_name.function_name);
     if (place == places_.end()) continue;
     Sides& sides = sides_[place->second.comparison];
@@ -96,7 +102,7 @@ void RatioReport::ReportRuns(const std::vector<Run>& runs) {
 bool RatioReport::PrintRatios() const {
   std::printf("\n%-30s %11s %11s %7s %13s %7s %11s\n", "measured against baseline", "measured ns",
               "baseline ns", "ratio", "quartiles", "goal", "allocs/call");
-  bool complete = true;
+  bool anyRan = false;
   std::size_t mostPairs = 0;
   for (std::size_t i = 0; i < comparisons_.size(); ++i) {
     const Comparison& c = comparisons_[i];
@@ -108,9 +114,9 @@ bool RatioReport::PrintRatios() const {
     }
     if (ratios.empty()) {
       std::printf("%-30s (not run)\n", c.what);
-      complete = false;
       continue;
     }
+    anyRan = true;
     mostPairs = std::max(mostPairs, ratios.size());
     std::sort(ratios.begin(), ratios.end());
     const double ratio = Quantile(ratios, 0.5);
@@ -128,7 +134,7 @@ bool RatioReport::PrintRatios() const {
       "side's median run. A goal is met when the ratio is at most the goal and the measured\n"
       "code allocates nothing; allocs/call is the most any run of the measured side made.\n",
       mostPairs);
-  return complete;
+  return anyRan && !runFailed_;
 }
 
 }  // namespace corvane_bench

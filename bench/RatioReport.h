@@ -39,7 +39,8 @@ class RatioReport : public benchmark::ConsoleReporter {
   // Keeps each run's time per call; prints nothing per run.
   void ReportRuns(const std::vector<Run>& runs) override;
 
-  // Prints the table; returns false when a comparison has no complete pair.
+  // Prints the table (a comparison left out by --benchmark_filter shows as not run); returns
+  // false when a run failed or no comparison ran.
   bool PrintRatios() const;
 
  private:
@@ -60,6 +61,7 @@ class RatioReport : public benchmark::ConsoleReporter {
   std::vector<Comparison> comparisons_;
   std::vector<Sides> sides_;             // one per comparison
   std::map<std::string, Place> places_;  // registered run name -> where its result goes
+  bool runFailed_ = false;
 };
 
 }  // namespace corvane_bench
