@@ -20,6 +20,7 @@ void SetAxisTitle(HostGraphSet* graphs, int graph, int axis, const char* title);
 void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, int count, int colour,
              const int* ringStart);
 void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot);
-void Plot(HDC hdc, int graph, int top, int bottom, const char* title);
+void SetRange(HostGraphSet* graphs, int graph, int axis, float min, float max);
+void Plot(HostGraphSet* graphs, HDC hdc, int graph, int top, int bottom, const char* title);
 
 }  // namespace simhost::bases

@@ -16,7 +16,7 @@ namespace simhost {
 
 constexpr COLORREF kDefaultTextColour = 0;  // GDI's default: black
 constexpr COLORREF kTitleTextColour =
-    0x00FFFFFF;  // what the host's MFD::Title leaves in force: white
+    0x00E0E0E0;  // what the host's MFD::Title leaves in force: light grey
 
 struct TextRecord {
   int x = 0;

@@ -39,11 +39,31 @@ const DisplayCalls kNativeCalls{
 
 const DisplayCalls& NativeDisplayCalls() { return kNativeCalls; }
 
+bool Displays::KeyTaken(DWORD key) const {
+  for (const BuiltInMode& mode : kBuiltInModes) {
+    if (mode.key == key) return true;
+  }
+  for (const RegisteredMode& mode : modes_) {
+    if (mode.key == key) return true;
+  }
+  return false;
+}
+
 int Displays::Register(const MFDMODESPEC& request) {
   RegisteredMode mode;
   mode.id = nextModeId_++;
   mode.name = request.name != nullptr ? request.name : "";
+  mode.requestedKey = request.key;
   mode.key = request.key;
+  if (KeyTaken(mode.key)) {
+    mode.key = 0;  // none left: the mode is reached from the mode page only
+    for (DWORD spare : kSpareModeKeys) {
+      if (!KeyTaken(spare)) {
+        mode.key = spare;
+        break;
+      }
+    }
+  }
   mode.handler = request.msgproc;
   mode.registeredInInitLib = Host::Get().inInitLib;
   modes_.push_back(mode);
@@ -69,13 +89,29 @@ const RegisteredMode* Displays::FindMode(std::string_view name) const {
 
 std::optional<int> Displays::Open(std::string_view modeName, std::uint32_t width,
                                   std::uint32_t height, VESSEL* vessel) {
-  const RegisteredMode* mode = FindMode(modeName);
-  if (mode == nullptr || mode->handler == nullptr) return std::nullopt;
+  const std::optional<int> id = Create(nextDisplayId_, modeName, width, height, vessel);
+  if (id) ++nextDisplayId_;
+  return id;
+}
+
+std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint32_t width,
+                                    std::uint32_t height, VESSEL* vessel) {
   auto display = std::make_unique<HostDisplay>();
-  display->id = nextDisplayId_;
+  display->id = id;
   display->width = width;
   display->height = height;
   display->vessel = vessel;
+  display->mode = modeName;
+  const RegisteredMode* mode = FindMode(modeName);
+  if (mode == nullptr) {
+    // One of the host's own modes: the host draws it, nothing of the module's is asked.
+    bool builtIn = false;
+    for (const BuiltInMode& own : kBuiltInModes) builtIn = builtIn || own.name == modeName;
+    if (!builtIn) return std::nullopt;
+    displays_[id] = std::move(display);
+    return id;
+  }
+  if (mode->handler == nullptr) return std::nullopt;
   const auto displayId = static_cast<UINT>(display->id);
   const auto lparam = reinterpret_cast<LPARAM>(vessel);
   // The host's own copy of the registration, in the current form; a mode registered with the
@@ -83,35 +119,58 @@ std::optional<int> Displays::Open(std::string_view modeName, std::uint32_t width
   std::string name = mode->name;
   MFDMODESPECEX spec{name.data(), mode->key, nullptr, mode->handler};
   MFDMODEOPENSPEC open{static_cast<int>(width), static_cast<int>(height), &spec};
+  const MFDMessageProc handler = mode->handler;
   opening_ = display.get();
   OAPI_MSGTYPE result =
-      mode->handler(OAPI_MSG_MFD_OPENEDEX, displayId, reinterpret_cast<WPARAM>(&open), lparam);
+      handler(OAPI_MSG_MFD_OPENEDEX, displayId, reinterpret_cast<WPARAM>(&open), lparam);
   display->openMessage = OAPI_MSG_MFD_OPENEDEX;
   if (result == 0) {
     const WPARAM size = (width & 0xFFFF) | ((height & 0xFFFF) << 16);
-    result = mode->handler(OAPI_MSG_MFD_OPENED, displayId, size, lparam);
+    result = handler(OAPI_MSG_MFD_OPENED, displayId, size, lparam);
     display->openMessage = OAPI_MSG_MFD_OPENED;
   }
   opening_ = nullptr;
-  // The released hosts take whatever message 1 gives; the stand-in declines a display of 0.
-  if (result == 0) return std::nullopt;
+  if (result == 0) {
+    // The released hosts take whatever message 1 gives and write their members into it.
+    Host::Get().WouldCrash("the handler of mode \"" + name +
+                           "\" answered message 1 with 0, and the host writes its members into the "
+                           "object without looking");
+    return std::nullopt;
+  }
   display->object = reinterpret_cast<MFD*>(result);
-  display->handler = mode->handler;
+  display->handler = handler;
   calls_->writeHostMembers(display->object, kCharWidth, kCharHeight, display.get());
   display->isMfd2 = calls_->isMfd2(display->object);
   calls_->recallStatus(display->object);
-  const int id = nextDisplayId_++;
   displays_[id] = std::move(display);
   return id;
+}
+
+bool Displays::Switch(int id, std::string_view modeName) {
+  auto it = displays_.find(id);
+  if (it == displays_.end()) return false;
+  // The old display stays alive until the new one exists, under the same id.
+  std::unique_ptr<HostDisplay> old = std::move(it->second);
+  displays_.erase(it);
+  if (!Create(id, modeName, old->width, old->height, old->vessel)) {
+    displays_[id] = std::move(old);
+    return false;
+  }
+  Destroy(*old);
+  return true;
+}
+
+void Displays::Destroy(HostDisplay& display) {
+  if (display.object == nullptr) return;  // one of the host's own
+  calls_->storeStatus(display.object);
+  display.handler(OAPI_MSG_MFD_CLOSED, static_cast<UINT>(display.id), 0, 0);
+  calls_->destroy(display.object);
 }
 
 void Displays::Close(int id) {
   auto it = displays_.find(id);
   if (it == displays_.end()) return;
-  HostDisplay& display = *it->second;
-  calls_->storeStatus(display.object);
-  display.handler(OAPI_MSG_MFD_CLOSED, static_cast<UINT>(display.id), 0, 0);
-  calls_->destroy(display.object);
+  Destroy(*it->second);
   displays_.erase(it);
 }
 
@@ -140,23 +199,30 @@ std::optional<int> Displays::OpenIdAt(std::size_t index) const {
 const Canvas& Displays::Paint(int id, bool record) {
   HostDisplay& display = Get(id);
   display.lastPaint.Reset(display.width, display.height, record);
+  if (display.object == nullptr) return display.lastPaint;  // the host draws its own modes
   PaintTarget target(display.lastPaint);
   calls_->paint(display.object, target.Hdc());
   return display.lastPaint;
 }
 
 bool Displays::ConsumeKeyBuffered(int id, DWORD key) {
-  return calls_->consumeKeyBuffered(Get(id).object, key);
+  HostDisplay& display = Get(id);
+  return display.object != nullptr && calls_->consumeKeyBuffered(display.object, key);
 }
 
 bool Displays::ConsumeButton(int id, int bt, int event) {
-  return calls_->consumeButton(Get(id).object, bt, event);
+  HostDisplay& display = Get(id);
+  return display.object != nullptr && calls_->consumeButton(display.object, bt, event);
 }
 
-char* Displays::ButtonLabel(int id, int bt) { return calls_->buttonLabel(Get(id).object, bt); }
+char* Displays::ButtonLabel(int id, int bt) {
+  HostDisplay& display = Get(id);
+  return display.object != nullptr ? calls_->buttonLabel(display.object, bt) : nullptr;
+}
 
 int Displays::ButtonMenu(int id, const MFDBUTTONMENU** menu) {
-  return calls_->buttonMenu(Get(id).object, menu);
+  HostDisplay& display = Get(id);
+  return display.object != nullptr ? calls_->buttonMenu(display.object, menu) : 0;
 }
 
 void Displays::Clear() {

@@ -11,6 +11,7 @@
 
 #include "../module/host/MfdBase.h"
 #include "Canvas.h"
+#include "GraphArithmetic.h"
 
 namespace simhost {
 
@@ -27,15 +28,32 @@ struct GraphRecord {
   std::vector<PlotRecord> plots;
   int autoRange[2] = {0, 0};  // the plot argument of the last SetAutoRange per axis; 0 = never
   bool autoRangeSet[2] = {false, false};
+  bool rangeSet[2] = {false, false};  // the last range of the axis came from SetRange
+  AxisTicks ticks[2];                 // each axis's range and ticks as the host computed them last
 };
 
 struct RegisteredMode {
   int id = 0;
   std::string name;
-  DWORD key = 0;
+  DWORD key = 0;           // the key the host gave the mode: the one asked for, unless taken
+  DWORD requestedKey = 0;  // the key the registration asked for
   MFDMessageProc handler = nullptr;
   bool registeredInInitLib = false;  // InitModule ran from the host's InitLib, inside DllMain
 };
+
+// The host's own modes, registered before any plug-in with these keys (set-1 scan codes).
+struct BuiltInMode {
+  const char* name;
+  DWORD key;
+};
+inline constexpr BuiltInMode kBuiltInModes[] = {
+    {"Orbit", 0x18},    {"Surface", 0x1F}, {"Map", 0x32},          {"HSI", 0x23},
+    {"VOR/VTOL", 0x26}, {"Docking", 0x20}, {"Align Planes", 0x1E}, {"Sync Orbit", 0x15},
+    {"Transfer", 0x2D}, {"COM/NAV", 0x2E},
+};
+// The keys a plug-in mode gets when its own is taken, the first free one in this order: 1 ... 9, 0.
+inline constexpr DWORD kSpareModeKeys[] = {0x02, 0x03, 0x04, 0x05, 0x06,
+                                           0x07, 0x08, 0x09, 0x0A, 0x0B};
 
 }  // namespace simhost
 
@@ -79,7 +97,8 @@ struct HostDisplay {
   VESSEL* vessel = nullptr;
   // Owned: destroyed when the display closes. In a host of another ABI than the module's, call it
   // only through the Displays operations below (they go through DisplayCalls).
-  MFD* object = nullptr;
+  MFD* object = nullptr;                 // null for a display in one of the host's own modes
+  std::string mode;                      // the name of the display's mode
   MFDMessageProc handler = nullptr;      // of the display's mode; it gets message 2 at close
   int openMessage = 0;                   // the message that gave the object: 4 or 1
   bool isMfd2 = false;                   // what the host's dynamic_cast<MFD2*> found
@@ -92,7 +111,8 @@ namespace simhost {
 
 class Displays {
  public:
-  // Display modes.
+  // Display modes. A plug-in mode whose key is taken (the host's own modes hold O, S, M, H, L, D,
+  // A, Y, X and C) gets the first free one of 1 ... 9, 0, as the host gives it.
   int Register(const MFDMODESPEC& request);
   bool Unregister(int id);
   const RegisteredMode* FindMode(std::string_view name) const;
@@ -103,8 +123,14 @@ class Displays {
   // lparam. Then the host writes its members into the object (cw, ch, instrument), applies its
   // dynamic_cast and calls RecallStatus. Returns the display id, or nothing when the mode is
   // unknown or the handler gave no object.
+  // A display in one of the host's own modes (kBuiltInModes) has no object of the module's. A
+  // handler answering message 1 with 0 is a fault: the host would write into address 0.
   std::optional<int> Open(std::string_view mode, std::uint32_t width, std::uint32_t height,
                           VESSEL* vessel);
+  // Switches an open display to another mode as the host does: the new mode's display is
+  // created first, with the same id, and only then is the old one closed. False when the display
+  // is not open or the new mode gave no display (the old one then stays).
+  bool Switch(int id, std::string_view mode);
   // Closes the display as the host does: StoreStatus, message 2, then delete through the
   // object's virtual destructor.
   void Close(int id);
@@ -144,6 +170,11 @@ class Displays {
   std::map<int, std::unique_ptr<HostDisplay>> displays_;
   HostDisplay* opening_ = nullptr;
   const DisplayCalls* calls_ = &NativeDisplayCalls();
+  std::optional<int> Create(int id, std::string_view mode, std::uint32_t width,
+                            std::uint32_t height, VESSEL* vessel);
+  void Destroy(HostDisplay& display);
+  bool KeyTaken(DWORD key) const;
+
   int nextModeId_ = 1;
   int nextDisplayId_ = 1;
 };

@@ -54,6 +54,15 @@ std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, 
   return displays.Open("Corvane", width, height, owner->vessel.get());
 }
 
+void Host::WouldHang(const std::string& what) { KeepFault("the host would hang: " + what); }
+
+void Host::WouldCrash(const std::string& what) { KeepFault("the host would crash: " + what); }
+
+void Host::KeepFault(std::string fault) {
+  journal.Record("FAULT ", std::string_view(fault));
+  if (!fault_) fault_ = std::move(fault);
+}
+
 void Host::Reset() {
   if (loader_.Loaded()) UnloadModule();
   displays.Clear();
@@ -68,6 +77,7 @@ void Host::Reset() {
   date2IntOverride.reset();
   hiddenExports.clear();
   exportAliases.clear();
+  fault_.reset();
 }
 
 }  // namespace simhost

@@ -70,13 +70,24 @@ class Host {
   std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
 
+  // Where the released host would hang for good or crash, the stand-in goes on (it never loops
+  // or crashes itself) and keeps the first such fault: "the host would hang: ..." or "the host
+  // would crash: ...". Every test fails on it and every program stops on it.
+  void WouldHang(const std::string& what);
+  void WouldCrash(const std::string& what);
+  const std::optional<std::string>& Fault() const { return fault_; }
+  void ClearFault() { fault_.reset(); }
+
   // Back to an empty world with nothing loaded and every setting at its default.
   void Reset();
 
  private:
   Host() = default;
+  void KeepFault(std::string fault);
+
   ModuleLoader loader_;
   bool startedInInitLib_ = false;
+  std::optional<std::string> fault_;
 };
 
 }  // namespace simhost

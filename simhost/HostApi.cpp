@@ -150,9 +150,17 @@ int oapiGetObjectType(OBJHANDLE object) {
 }
 
 VESSEL* oapiGetVesselInterface(OBJHANDLE object) {
-  const simhost::SimObject* record = Host::Get().world.Find(object);
+  Host& host = Host::Get();
+  const simhost::SimObject* record = host.world.Find(object);
   VESSEL* vessel = record != nullptr ? record->vessel.get() : nullptr;
   Log("oapiGetVesselInterface(", Name{object}, ") -> ", HexOf{vessel});
+  if (object == nullptr) {
+    // The host dereferences the handle. The stand-in answers with an interface of nothing, whose
+    // queries answer zeros, so that the test goes on to report the fault.
+    host.WouldCrash("oapiGetVesselInterface(NULL) dereferences the null handle");
+    static VESSEL nothing(nullptr);
+    return &nothing;
+  }
   return vessel;
 }
 
@@ -160,11 +168,10 @@ void oapiGetObjectName(OBJHANDLE object, char* name, int size) {
   const simhost::SimObject* record = Host::Get().world.Find(object);
   Log("oapiGetObjectName(", Name{object}, ", ", size, ")");
   if (name == nullptr || size <= 0) return;
-  const std::string_view text =
-      record != nullptr ? std::string_view(record->name) : std::string_view();
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-  std::memcpy(name, text.data(), n);
-  name[n] = '\0';
+  // The host's is a bare strncpy: the rest of the buffer padded with NULs, and no terminator at
+  // all when the name fills it.
+  const std::string source = record != nullptr ? record->name : std::string();
+  std::strncpy(name, source.c_str(), static_cast<std::size_t>(size));
 }
 
 void oapiOpenInputBox(char* title, InputCallback callback, char* initialText, int visibleWidth,
@@ -178,5 +185,11 @@ void oapiOpenInputBox(char* title, InputCallback callback, char* initialText, in
   if (initialText != nullptr) request.initialText = initialText;
   request.visibleWidth = visibleWidth;
   request.userData = userData;
+  if (initialText != nullptr && std::strlen(initialText) >= simhost::InputBox::kBufferSize) {
+    host.WouldCrash("oapiOpenInputBox copies an initial text of " +
+                    std::to_string(std::strlen(initialText)) +
+                    " characters unchecked into its buffer of " +
+                    std::to_string(simhost::InputBox::kBufferSize));
+  }
   host.inputBox.Open(std::move(request));
 }

@@ -1,14 +1,33 @@
 #include "InputBox.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace simhost {
+
+void InputBox::Open(InputBoxRequest request) {
+  // The host copies the initial text into its buffer; a longer one is checked by its caller.
+  if (request.initialText) request.text = request.initialText->substr(0, kBufferSize - 1);
+  open_ = std::move(request);
+  ++opened_;
+}
 
 std::optional<bool> InputBox::Answer(std::string_view text) {
   if (!open_) return std::nullopt;
-  InputBoxRequest request = std::move(*open_);
-  open_.reset();  // the callback may open a new box
-  std::string typed(text);
-  int id = 1;  // the box's id: any pointer the callback may ignore
-  return request.callback(&id, typed.data(), request.userData);
+  const std::size_t length = std::min(text.size(), kBufferSize - 1);
+  std::memcpy(buffer_, text.data(), length);
+  buffer_[length] = '\0';
+  const unsigned before = opened_;
+  const InputCallback callback = open_->callback;
+  const bool accepted = callback(this, buffer_, open_->userData);
+  if (opened_ != before) return accepted;  // the callback opened another box: that one stays
+  if (accepted) {
+    open_.reset();
+  } else {
+    open_->text.assign(text.substr(0, length));
+    ++open_->refusals;
+  }
+  return accepted;
 }
 
 }  // namespace simhost

@@ -30,6 +30,12 @@ std::vector<simhost::GraphRecord>& SpareGraphs() {
   return spare;
 }
 
+// "SetAutoRange(1, 1) over [9200000, 9200000]": the call and the range the host would work on.
+std::string RangeCall(const char* call, int graph, int axis, float min, float max) {
+  return std::string(call) + "(" + std::to_string(graph) + ", " + std::to_string(axis) +
+         ") over [" + simhost::FloatText(min) + ", " + simhost::FloatText(max) + "]";
+}
+
 simhost::GraphRecord* GraphAt(HostGraphSet* set, int graph) {
   if (graph < 0 || static_cast<std::size_t>(graph) >= set->graphs.size()) return nullptr;
   return &set->graphs[static_cast<std::size_t>(graph)];
@@ -44,7 +50,7 @@ void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
   host.journal.Record("MFD::Title(", DisplayId{instrument}, ", ", Quoted{title}, ")");
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas != nullptr && canvas->record) canvas->title = title != nullptr ? title : "";
-    // The host draws the title in white and leaves that colour in force on the device context.
+    // The host draws the title in light grey and leaves that colour in force on the device context.
 #if defined(_WIN32)
   if (canvas != nullptr) SetTextColor(hdc, kTitleTextColour);
 #else
@@ -89,6 +95,9 @@ int AddGraph(HostGraphSet* graphs, int count) {
     graph = simhost::GraphRecord{};
     graph.plots = std::move(plots);
   }
+  // A new graph's axes start at [0, 1], ticks and all.
+  for (simhost::AxisTicks& ticks : graphs->graphs[static_cast<std::size_t>(count)].ticks)
+    simhost::ComputeTicks(0.0f, 1.0f, ticks);
   host.journal.Record("GraphMFD::AddGraph() -> ", count);
   return count;
 }
@@ -114,15 +123,54 @@ void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot) {
   Host& host = Host::Get();
   host.journal.Record("GraphMFD::SetAutoRange(", graph, ", ", axis, ", ", plot, ")");
   simhost::GraphRecord* record = GraphAt(graphs, graph);
-  if (record != nullptr && (axis == 0 || axis == 1)) {
-    record->autoRange[axis] = plot;
-    record->autoRangeSet[axis] = true;
+  if (record == nullptr || (axis != 0 && axis != 1)) return;
+  record->autoRange[axis] = plot;
+  record->autoRangeSet[axis] = true;
+  record->rangeSet[axis] = false;
+  // The data of the plot asked for, or of every plot for -1, as the host reads it now.
+  std::span<const float> data[8];
+  std::size_t count = 0;
+  for (std::size_t p = 0; p < record->plots.size() && count < std::size(data); ++p) {
+    if (plot >= 0 && static_cast<std::size_t>(plot) != p) continue;
+    const simhost::PlotRecord& source = record->plots[p];
+    const float* values = axis == 0 ? source.x : source.y;
+    if (values != nullptr && source.count > 0)
+      data[count++] = {values, static_cast<std::size_t>(source.count)};
+  }
+  if (count == 0) return;  // nothing to fit: the host leaves the range as it was
+  const simhost::DataRange range = simhost::AutoRangeOf({data, count});
+  if (auto endless = simhost::ComputeTicks(range.min, range.max, record->ticks[axis])) {
+    host.WouldHang(RangeCall("SetAutoRange", graph, axis, range.min, range.max) + ": " + *endless);
   }
 }
 
-void Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
+void SetRange(HostGraphSet* graphs, int graph, int axis, float min, float max) {
+  Host& host = Host::Get();
+  host.journal.Record("GraphMFD::SetRange(", graph, ", ", axis, ", ", simhost::Number{min}, ", ",
+                      simhost::Number{max}, ")");
+  simhost::GraphRecord* record = GraphAt(graphs, graph);
+  if (record == nullptr || (axis != 0 && axis != 1)) return;
+  record->autoRangeSet[axis] = false;
+  record->rangeSet[axis] = true;
+  if (auto endless = simhost::ComputeTicks(min, max, record->ticks[axis])) {
+    host.WouldHang(RangeCall("SetRange", graph, axis, min, max) + ": " + *endless);
+  }
+}
+
+void Plot(HostGraphSet* graphs, HDC hdc, int graph, int top, int bottom, const char* title) {
   Host& host = Host::Get();
   host.journal.Record("GraphMFD::Plot(", graph, ", ", top, ", ", bottom, ", ", Quoted{title}, ")");
+  if (const simhost::GraphRecord* record = GraphAt(graphs, graph)) {
+    for (int axis = 0; axis < 2; ++axis) {
+      const simhost::AxisTicks& ticks = record->ticks[axis];
+      if (auto endless = simhost::CheckTickLoops(ticks)) {
+        host.WouldHang("Plot(" + std::to_string(graph) + ") draws axis " + std::to_string(axis) +
+                       " over [" + simhost::FloatText(ticks.min) + ", " +
+                       simhost::FloatText(ticks.max) + "]: " + *endless);
+        return;  // the host would draw nothing more, ever
+      }
+    }
+  }
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas == nullptr || !canvas->record) return;
   simhost::PlotCall call{graph, top, bottom, std::nullopt};
@@ -156,6 +204,9 @@ void GraphMFD::AddPlot(int graph, float* x, float* y, int count, int colour, int
 void GraphMFD::SetAutoRange(int graph, int axis, int plot) {
   simhost::bases::SetAutoRange(graphs_, graph, axis, plot);
 }
+void GraphMFD::SetRange(int graph, int axis, float min, float max) {
+  simhost::bases::SetRange(graphs_, graph, axis, min, max);
+}
 void GraphMFD::Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
-  simhost::bases::Plot(hdc, graph, top, bottom, title);
+  simhost::bases::Plot(graphs_, hdc, graph, top, bottom, title);
 }

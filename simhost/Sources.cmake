@@ -8,4 +8,5 @@ set(simhost_common_sources
   InputBox.cpp
   Host.cpp
   HostApi.cpp
-  MfdBase.cpp)
+  MfdBase.cpp
+  GraphArithmetic.cpp)

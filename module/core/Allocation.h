@@ -1,5 +1,6 @@
-// The module's allocations: the four buffers and the display objects, each with the nothrow form
-// of new, so that running out of memory is a null result the module deals with. In the Microsoft
+// The module's allocations: the four buffers, and display objects beyond the 32 kept from load,
+// each with the nothrow form of new, so that running out of memory is a null result the module
+// deals with. In the Microsoft
 // ABI the module carries its own operator new and delete (MsvcSupport.cpp) and has no C++ library
 // to declare them, so the few declarations it needs are its own.
 #pragma once
@@ -16,6 +17,9 @@ extern const nothrow_t nothrow;
 
 void* operator new(size_t size, const std::nothrow_t&) noexcept;
 void* operator new[](size_t size, const std::nothrow_t&) noexcept;
+void operator delete(void* block) noexcept;
+// Construction in storage the module already holds.
+inline void* operator new(size_t, void* place) noexcept { return place; }
 #else
 #include <new>
 #endif

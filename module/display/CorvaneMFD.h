@@ -10,6 +10,9 @@ class CorvaneMFD : public GraphMFD {
   // Points the target at the focus vessel, shows the body of the display's own vessel, and sets up
   // the six graphs over the module's buffers.
   CorvaneMFD(DWORD width, DWORD height, VESSEL* vessel);
+  // The deleting destructor, which the host calls, gives the display's storage back here: a slot
+  // kept from load, or the heap beyond them.
+  static void operator delete(void* block) noexcept;
 
   void Redraw(HDC hdc) override;
   bool ConsumeKeyBuffered(DWORD key) override;
@@ -27,11 +30,15 @@ class CorvaneMFD : public GraphMFD {
   void DrawTitle(HDC hdc, OBJHANDLE target);
   void DrawReadout(OBJHANDLE atmRef, VESSEL* vessel, HDC hdc);
   void DrawGraphs(HDC hdc);
+  // Fits one axis of a graph to its data: auto-range where the host's graph code finishes on the
+  // data, otherwise a range it finishes on (AxisRange.h).
+  void FitAxis(int graph, int axis);
 };
 
-// The mode's message handler: on message 1 (display opened), a new display (or 0 when memory for
-// it cannot be had); 0 for every other message, message 4 included, so that the host goes on to
-// send message 1.
+// The mode's message handler: on message 1 (display opened), a new display, from storage kept
+// from load for up to 32 displays open at once (the host writes into the result without looking,
+// so it must not be 0; only a 33rd display with the heap exhausted gets 0); 0 for every other
+// message, message 4 included, so that the host goes on to send message 1.
 OAPI_MSGTYPE ModeMessageProc(UINT msg, UINT displayId, WPARAM wparam, LPARAM lparam);
 
 // The input box's callback: applies the typed name. `userData` is the display that opened the box;

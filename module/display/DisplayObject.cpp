@@ -29,7 +29,43 @@ const GraphRow kGraphs[] = {
 
 constexpr int kPlotColour = 1;
 
+// Storage for displays, there from load on: the host writes into whatever message 1 returns, so
+// a display must always be had, whatever the heap says. The host has at most 12 cockpit displays
+// and a few external display windows open at once; beyond this many the heap is asked.
+constexpr int kDisplaySlots = 32;
+struct alignas(CorvaneMFD) DisplaySlot {
+  unsigned char bytes[sizeof(CorvaneMFD)];
+};
+DisplaySlot displaySlots[kDisplaySlots];
+bool slotTaken[kDisplaySlots];
+
+int SlotOf(const void* block) {
+  for (int i = 0; i < kDisplaySlots; ++i) {
+    if (block == &displaySlots[i]) return i;
+  }
+  return -1;
+}
+
+void* TakeDisplayStorage() {
+  for (int i = 0; i < kDisplaySlots; ++i) {
+    if (!slotTaken[i]) {
+      slotTaken[i] = true;
+      return &displaySlots[i];
+    }
+  }
+  return ::operator new(sizeof(CorvaneMFD), std::nothrow);
+}
+
 }  // namespace
+
+void CorvaneMFD::operator delete(void* block) noexcept {
+  const int slot = SlotOf(block);
+  if (slot >= 0) {
+    slotTaken[slot] = false;
+  } else {
+    ::operator delete(block);
+  }
+}
 
 CorvaneMFD::CorvaneMFD(DWORD width, DWORD height, VESSEL* vessel)
     : GraphMFD(width, height, vessel) {
@@ -50,6 +86,8 @@ OAPI_MSGTYPE ModeMessageProc(UINT msg, UINT, WPARAM wparam, LPARAM lparam) {
   VESSEL* vessel = reinterpret_cast<VESSEL*>(lparam);
   const auto width = static_cast<DWORD>(wparam & 0xFFFF);
   const auto height = static_cast<DWORD>((wparam >> 16) & 0xFFFF);
-  CorvaneMFD* display = new (std::nothrow) CorvaneMFD(width, height, vessel);
+  void* storage = TakeDisplayStorage();
+  if (storage == nullptr) return 0;  // more than kDisplaySlots open and no heap left
+  CorvaneMFD* display = new (storage) CorvaneMFD(width, height, vessel);
   return reinterpret_cast<OAPI_MSGTYPE>(display);
 }

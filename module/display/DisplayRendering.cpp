@@ -4,6 +4,7 @@
 
 #include "../core/BoundedText.h"
 #include "../core/ModuleState.h"
+#include "AxisRange.h"
 #include "CorvaneMFD.h"
 #include "ReadoutNumber.h"
 
@@ -29,6 +30,16 @@ const ReadoutLine kReadout[] = {
 };
 
 const char* const kPlotTitles[] = {"Temperature", "Pressure", "Density"};
+
+// The buffer graph g plots on `axis` (0 x, 1 y): graphs 0 to 2 have altitude on x, 3 to 5 on y,
+// against temperature, pressure and density in turn.
+const float* AxisData(int graph, int axis) {
+  const ModuleState& s = moduleState;
+  const float* const quantities[] = {s.temperatureBuf, s.pressureBuf, s.densityBuf};
+  const bool altitudeOnX = graph < 3;
+  const bool altitudeHere = (axis == 0) == altitudeOnX;
+  return altitudeHere ? s.altitudeBuf : quantities[graph % 3];
+}
 
 // Draws one line of text, as GDI wants it: with its length.
 void DrawText(HDC hdc, int x, int y, const char* text) {
@@ -90,21 +101,32 @@ void CorvaneMFD::DrawReadout(OBJHANDLE atmRef, VESSEL* vessel, HDC hdc) {
 
 void CorvaneMFD::DrawGraphs(HDC hdc) {
   const ModuleState& s = moduleState;
+  // After an early ExitModule the plots point at released buffers: the host must not read them.
+  if (!BuffersHeld()) return;
   const int first = 3 * s.axesReversed;
   const unsigned h = H;
   if (s.plotMode != 3) {
     const int g = first + s.plotMode;
-    SetAutoRange(g, 0, -1);
-    SetAutoRange(g, 1, -1);
+    FitAxis(g, 0);
+    FitAxis(g, 1);
     Plot(hdc, g, static_cast<int>(35 * h / 100), static_cast<int>(99 * h / 100),
          kPlotTitles[s.plotMode]);
     return;
   }
   for (int q = 0; q < 3; ++q) {
-    SetAutoRange(first + q, 0, -1);
-    SetAutoRange(first + q, 1, -1);
+    FitAxis(first + q, 0);
+    FitAxis(first + q, 1);
   }
   const int bounds[] = {10, static_cast<int>(h / 3), static_cast<int>(2 * h / 3),
                         static_cast<int>(99 * h / 100)};
   for (int q = 0; q < 3; ++q) Plot(hdc, first + q, bounds[q], bounds[q + 1], kPlotTitles[q]);
+}
+
+void CorvaneMFD::FitAxis(int graph, int axis) {
+  const AxisRangeChoice choice = ChooseAxisRange(AxisData(graph, axis), kRingSize);
+  if (choice.autoRange) {
+    SetAutoRange(graph, axis, -1);
+  } else {
+    SetRange(graph, axis, choice.min, choice.max);
+  }
 }

@@ -39,7 +39,8 @@ class MFD {
   virtual void StoreStatus() const {}
   virtual void RecallStatus() {}
 
-  // Draws the display's title line; sets the text colour of `hdc` to white.
+  // Draws the display's title line at (cw/2, 0) in light grey, RGB(224, 224, 224), and leaves
+  // that colour in force on `hdc`.
   HOST_API void Title(HDC hdc, const char* title) const;
   // Asks the host to repaint this display.
   HOST_API void InvalidateDisplay();
@@ -73,6 +74,11 @@ class GraphMFD : public MFD {
   HOST_API void AddPlot(int graph, float* x, float* y, int count, int colour, int* ringStart);
   // Fits the axis to the data of plot `plot`, or of all plots when -1.
   HOST_API void SetAutoRange(int graph, int axis, int plot = -1);
+  // Sets the axis to [min, max] and computes its ticks. The host works both out in float with
+  // loops that never end on a range of 0, an infinite one, or one only a few float spacings wide;
+  // SetAutoRange sets the range it finds in the data (widened by +-0.5f when all are equal) the
+  // same way.
+  HOST_API void SetRange(int graph, int axis, float min, float max);
   // Draws the graph between pixel rows `top` and `bottom`, under `title`.
   HOST_API void Plot(HDC hdc, int graph, int top, int bottom, const char* title = nullptr);
 

@@ -39,7 +39,10 @@ using OAPI_MSGTYPE = LRESULT;
 // Messages to a mode's handler. The host sends OPENEDEX first whenever a display opens in the
 // mode (wparam: address of an MFDMODEOPENSPEC; lparam: the display's VESSEL*), and OPENED only
 // when that gave 0 (wparam: width in the low 16 bits, height in the next 16; lparam: the VESSEL*).
-// CLOSED follows when the display closes, just before the host deletes the object.
+// The host does not check OPENED's result: it writes its members into it, so 0 crashes it.
+// CLOSED follows when the display closes, just before the host deletes the object. Switching a
+// display to another mode creates the new display first, possibly with the same display id, and
+// closes the old one after it.
 constexpr UINT OAPI_MSG_MFD_OPENED = 1;
 constexpr UINT OAPI_MSG_MFD_CLOSED = 2;
 constexpr UINT OAPI_MSG_MFD_OPENEDEX = 4;
@@ -50,7 +53,9 @@ using MFDMessageProc = OAPI_MSGTYPE (*)(UINT msg, UINT displayId, WPARAM wparam,
 // Passed to oapiRegisterMFDMode; alive only during that call. The host copies it and the name.
 struct MFDMODESPEC {
   char* name;
-  DWORD key;  // key code that selects the mode; the host picks a free one when it is taken
+  // Key code that selects the mode. When another mode holds it the host gives the first free one
+  // of 1 ... 9, 0; its own modes hold O, S, M, H, L, D, A, Y, X and C, so M is never given.
+  DWORD key;
   MFDMessageProc msgproc;
 };
 
@@ -126,12 +131,16 @@ HOST_API OBJHANDLE oapiGetVesselByName(char* name);
 // Finds any object by name; null when none has that name.
 HOST_API OBJHANDLE oapiGetObjectByName(char* name);
 HOST_API int oapiGetObjectType(OBJHANDLE object);
+// The host dereferences `object`: never pass null.
 HOST_API VESSEL* oapiGetVesselInterface(OBJHANDLE object);
-// Writes the object's name into `name`, cut to fit `size` bytes with the terminator.
+// Copies the object's name into `name` as strncpy does: padded with NULs when shorter than
+// `size`, and NOT terminated when it has `size` characters or more. Terminate it yourself.
 HOST_API void oapiGetObjectName(OBJHANDLE object, char* name, int size);
 
-// Opens the host's text input box; returns at once. When the user confirms, the host calls
-// `callback(id, text, userData)`; when the user cancels, it calls nothing. `initialText` may be
-// null.
+// Opens the host's text input box, one for the whole host with a 256-character buffer; returns
+// at once. When the user confirms (Enter), the host calls `callback(box, text, userData)`, `box`
+// being the host's own record of it; a callback answering false keeps the box open (the host
+// beeps) with the text as typed. Cancelling (Esc) calls nothing, and so does a newer box, which
+// closes this one. `initialText` may be null; it is copied into the buffer unchecked.
 HOST_API void oapiOpenInputBox(char* title, InputCallback callback, char* initialText,
                                int visibleWidth, void* userData);

@@ -140,10 +140,12 @@ class FlightRun : public Cockpit {
   void Step(double t, double step) {
     flight_.MoveTo(t);
     host_.Timestep(t, step);
+    StopOnHostFault(t, "");
   }
 
   void Carry(const Event& event, double t) override {
     CarryEvent(event, t);
+    StopOnHostFault(t, event.display);
     if (options_.pilot != nullptr) options_.pilot->Carried(event, t);
   }
 
@@ -167,6 +169,15 @@ class FlightRun : public Cockpit {
   }
 
  private:
+  // Where the released host would have hung or crashed, the flight goes no further.
+  void StopOnHostFault(double t, const std::string& display) {
+    const std::optional<std::string>& fault = host_.Fault();
+    if (!fault) return;
+    std::string where = "at t = " + Seconds(t) + " s";
+    if (!display.empty()) where += " on display " + json(display).dump();
+    throw HostFaultError(where + ": " + *fault);
+  }
+
   void CarryEvent(const Event& event, double t) {
     switch (event.kind) {
       case EventKind::Focus:
@@ -239,9 +250,9 @@ class FlightRun : public Cockpit {
   // A key or button: the module's answer, and the input box if the command opened one.
   template <typename Call>
   void Command(double t, const Event& event, json arguments, Call call) {
-    const bool wasOpen = host_.inputBox.IsOpen();
+    const unsigned opened = host_.inputBox.OpenedCount();
     const bool used = call();
-    if (!wasOpen && host_.inputBox.IsOpen()) arguments["input_box"] = *OpenBoxTitle(host_);
+    if (host_.inputBox.OpenedCount() != opened) arguments["input_box"] = *OpenBoxTitle(host_);
     Log(t, event, std::move(arguments), used);
   }
 
@@ -250,6 +261,8 @@ class FlightRun : public Cockpit {
     std::optional<bool> accepted;
     if (event.text) {
       accepted = host_.inputBox.Answer(*event.text);
+      // A refused name keeps the host's box open, holding the text as typed.
+      if (accepted == false) arguments["kept_open"] = true;
     } else {
       host_.inputBox.Cancel();
     }
@@ -336,9 +349,14 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   OutputBuffer buffer(file);
   std::ostream stream(&buffer);
   transcript::Writer transcript(stream);
+  json modes = json::array();
+  for (const simhost::RegisteredMode& mode : host.displays.Modes()) {
+    modes.push_back({{"name", mode.name}, {"asked_key", mode.requestedKey}, {"key", mode.key}});
+  }
   transcript.Write({{"t", 0.0},
                     {"event", "load"},
                     {"module", options.modulePath},
+                    {"modes", std::move(modes)},
                     {"result", host.Module().getModuleVersion()}});
   FlightRun run(scenario, options, host, transcript);
   const long grid = GridSteps(scenario.step, scenario.duration);

@@ -64,8 +64,16 @@ class FlightError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws FlightError. The module is loaded fresh for the flight and unloaded after it; the host
-// is reset before and after. The transcript appears only once the whole flight is done.
+// The stand-in host found that the released host would have hung for good or crashed: "at t =
+// 35 s on display "mfd": the host would hang: ...". The flight stops there, leaving no output.
+class HostFaultError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws FlightError, or HostFaultError. The module is loaded fresh for the flight and unloaded
+// after it; the host is reset before and after. The transcript appears only once the whole flight
+// is done.
 FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options);
 
 // The steps at 0, step, 2 step ... that come before the duration: the flight takes these and one

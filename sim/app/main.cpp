@@ -20,6 +20,7 @@ using simhost::scenario::ScenarioError;
 constexpr int kFlown = 0;
 constexpr int kInternalFailure = 1;  // a fault of this program's own; one line says so
 constexpr int kUserMistake = 2;      // the scenario, the module or an output will not do
+constexpr int kHostWouldFail = 3;    // the module would have hung or crashed the released host
 
 // The module binary built beside this program.
 std::string ModuleBesideProgram() {
@@ -53,6 +54,9 @@ int FlyFromCommandLine(int argc, char** argv) {
       "the file, the place and the fault; a scenario larger than 64 MiB, a folder, a device or a "
       "named pipe is refused before reading), or an output that could not be written (the line "
       "gives the system's reason); nothing is left written\n"
+      "  3  the module would have hung or crashed the released host (one line names the "
+      "simulation time, the display and what the host would have done); nothing is left "
+      "written\n"
       "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
       "transcript in docs/transcript.md.\n" +
       std::string(simhost::live::kLiveKeysHelp));
@@ -156,6 +160,9 @@ int FlyFromCommandLine(int argc, char** argv) {
   } catch (const FlightError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
     return kUserMistake;
+  } catch (const simhost::app::HostFaultError& error) {
+    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
+    return kHostWouldFail;
   } catch (const simhost::live::LiveError& error) {
     std::fprintf(stderr, "corvane-sim: %s\n", error.what());
     return kUserMistake;

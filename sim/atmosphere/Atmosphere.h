@@ -18,7 +18,7 @@ struct AmbientValues {
 class Model {
  public:
   virtual ~Model() = default;
-  // The name a scenario file uses for the model: "earth-us1976", "mars", "none".
+  // The name a scenario file uses for the model: "earth-us1976", "mars", "venus-vira", "none".
   virtual std::string_view Name() const = 0;
   // The altitude (m above the surface) from which on there is no atmosphere, unless a body says
   // otherwise.

@@ -9,6 +9,7 @@ namespace simhost::atmosphere {
 
 std::unique_ptr<Model> MakeUs1976Model();
 std::unique_ptr<Model> MakeMarsGlennModel();
+std::unique_ptr<Model> MakeVenusViraModel();
 std::unique_ptr<Model> MakeNoAtmosphereModel();
 
 }  // namespace simhost::atmosphere

@@ -16,9 +16,10 @@ struct ModelEntry {
 };
 
 // Each name must be the one its model gives as Name().
-constexpr std::array<ModelEntry, 3> kModels{{
+constexpr std::array<ModelEntry, 4> kModels{{
     {"earth-us1976", MakeUs1976Model},
     {"mars", MakeMarsGlennModel},
+    {"venus-vira", MakeVenusViraModel},
     {"none", MakeNoAtmosphereModel},
 }};
 

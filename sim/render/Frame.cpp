@@ -41,6 +41,8 @@ Frame Capture(const HostDisplay& display) {
       for (int axis = 0; axis < 2; ++axis) {
         graph.axisTitle[axis] = record.axisTitle[axis];
         graph.autoRange[axis] = record.autoRangeSet[axis];
+        if (record.rangeSet[axis])
+          graph.fixedRange[axis] = {record.ticks[axis].min, record.ticks[axis].max};
       }
       for (const PlotRecord& plot : record.plots)
         graph.plots.push_back({plot.colour, RingOrder(plot)});

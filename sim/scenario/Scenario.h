@@ -13,7 +13,7 @@ namespace simhost::scenario {
 
 struct Body {
   std::string name;
-  std::string atmosphere;         // a model name: "earth-us1976", "mars", "none"
+  std::string atmosphere;         // a model name: "earth-us1976", "mars", "venus-vira", "none"
   std::optional<double> ceiling;  // m; the model's own ceiling when not given
 };
 

@@ -42,6 +42,14 @@ json GraphObject(const render::GraphFrame& graph) {
                  {"auto_range", {graph.autoRange[0], graph.autoRange[1]}},
                  {"points", plots.empty() ? json::array() : plots[0]}};
   if (plots.size() > 1) object["more_plots"] = json(plots.begin() + 1, plots.end());
+  if (graph.fixedRange[0] || graph.fixedRange[1]) {
+    json ranges = json::array();
+    for (const auto& range : graph.fixedRange)
+      ranges.push_back(range ? json{FloatValue(static_cast<float>(range->first)),
+                                    FloatValue(static_cast<float>(range->second))}
+                             : json(nullptr));
+    object["range"] = std::move(ranges);
+  }
   return object;
 }
 

@@ -72,22 +72,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartWithoutMemory,
                                            AllocationFailure{"DensityOnward", 4, true}),
                          CaseName());
 
-TEST_F(Allocation, DisplayWithoutMemoryIsRefusedWithZero) {
+// The host writes into whatever message 1 returns: a display must be had without the heap.
+TEST_F(Allocation, DisplaysComeFromStorageKeptFromLoadWhateverTheHeapSays) {
   MakeDefaultWorld();
   Load();
-  const MFDMessageProc handler = host.displays.FindMode("Corvane")->handler;
-  const std::intptr_t vessel = reinterpret_cast<std::intptr_t>(world.Find(shuttle)->vessel.get());
-  allocations::FailNothrowAt(1, /*persistent=*/false);
-  EXPECT_EQ(handler(OAPI_MSG_MFD_OPENED, 1, 256u | (256u << 16), vessel), 0);
   allocations::FailNothrowAt(1, /*persistent=*/true);
-  EXPECT_EQ(handler(OAPI_MSG_MFD_OPENED, 1, 256u | (256u << 16), vessel), 0);
+  std::vector<int> displays;
+  for (int n = 0; n < 32; ++n) displays.push_back(Open());
+  EXPECT_EQ(allocations::LiveNothrow(), 4) << "only the four buffers are on the heap";
+  // Storage given back through the deleting destructor is had again.
+  for (int n = 0; n < 32; n += 2) host.displays.Close(displays[static_cast<std::size_t>(n)]);
+  for (int n = 0; n < 16; ++n) Open();
+  allocations::StopFailing();
+  Step(0.0);
+  EXPECT_EQ(SampleIndex(displays.back()), 1);
+  EXPECT_EQ(Paint(displays.back()).title, "Atmosphere: Earth     Tgt: Shuttle");
+}
+
+// Beyond 32 displays open at once the heap is asked; only with that exhausted too is a display
+// refused, and the host would then crash.
+TEST_F(Allocation, TheThirtyThirdDisplayComesFromTheHeap) {
+  MakeDefaultWorld();
+  Load();
+  for (int n = 0; n < 32; ++n) Open();
+  const int extra = Open();
+  EXPECT_EQ(allocations::LiveNothrow(), 5);
+  host.displays.Close(extra);
+  EXPECT_EQ(allocations::LiveNothrow(), 4) << "the heap display given back";
+  allocations::FailNothrowAt(1, /*persistent=*/false);
   EXPECT_FALSE(host.OpenDisplay(256, 256).has_value());
   allocations::StopFailing();
-  EXPECT_EQ(allocations::LiveNothrow(), 4);
-  // The module goes on recording, and the next display opens.
-  Step(0.0);
-  const int display = Open();
-  EXPECT_EQ(SampleIndex(display), 1);
+  ASSERT_TRUE(host.Fault().has_value());
+  EXPECT_THAT(
+      *host.Fault(),
+      ::testing::StartsWith(
+          "the host would crash: the handler of mode \"Corvane\" answered message 1 with 0"));
+  host.ClearFault();
 }
 
 TEST_F(Allocation, LoadAndUnloadLeaveNoModuleMemory) {
@@ -96,7 +116,7 @@ TEST_F(Allocation, LoadAndUnloadLeaveNoModuleMemory) {
   Load();
   EXPECT_EQ(allocations::LiveNothrow(), 4);
   const int display = Open();
-  EXPECT_EQ(allocations::LiveNothrow(), 5);
+  EXPECT_EQ(allocations::LiveNothrow(), 4) << "a display needs no heap";
   host.displays.Close(display);
   EXPECT_EQ(allocations::LiveNothrow(), 4);
   Unload();

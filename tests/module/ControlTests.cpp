@@ -194,16 +194,17 @@ TEST_F(Controls, ClearZeroesEveryEntryAndKeepsTheWritePosition) {
   MakeDefaultWorld();
   Load();
   const int display = Open();
-  for (int n = 0; n < 37; ++n) Step(5.0 * n);
+  // The ring filled and wrapped round, so that every entry holds a sample before the clear.
+  for (int n = 0; n < 237; ++n) Step(5.0 * n);
   ASSERT_EQ(SampleIndex(display), 37);
   Press(display, 4);
   for (Quantity q :
        {Quantity::Altitude, Quantity::Temperature, Quantity::Pressure, Quantity::Density}) {
     const auto buffer = Buffer(display, q);
-    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](float v) { return v == 0.0f; }));
+    for (std::size_t i = 0; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0.0f) << "entry " << i;
   }
   EXPECT_EQ(SampleIndex(display), 37);
-  Step(185.0);  // the schedule is untouched: due at 185 s
+  Step(1185.0);  // the schedule is untouched: due at 1185 s
   EXPECT_EQ(Buffer(display, Quantity::Altitude)[37], 10.0f);
   EXPECT_EQ(Buffer(display, Quantity::Altitude)[36], 0.0f);
   EXPECT_EQ(SampleIndex(display), 38);
@@ -236,8 +237,8 @@ TEST_F(Controls, TheModeKeyIsAlsoThePlotModeKey) {
   MakeDefaultWorld();
   Load();
   const int display = Open();
-  EXPECT_EQ(host.displays.FindMode("Corvane")->key, OAPI_KEY_M);
-  EXPECT_TRUE(Key(display, host.displays.FindMode("Corvane")->key));
+  EXPECT_EQ(host.displays.FindMode("Corvane")->requestedKey, OAPI_KEY_M);
+  EXPECT_TRUE(Key(display, host.displays.FindMode("Corvane")->requestedKey));
   EXPECT_EQ(Paint(display).plots.at(0).graph, 1);
 }
 

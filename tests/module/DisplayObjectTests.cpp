@@ -166,5 +166,27 @@ TEST_F(DisplayObject, ClosingAndReopeningKeepsTheSamples) {
   for (int i = 0; i < 11; ++i) EXPECT_EQ(Buffer(display, Quantity::Altitude)[i], 10.0f) << i;
 }
 
+// The host switches a display to another mode by creating the new display first, with the same
+// id, and closing the old one after it: the old display's going must leave the new one whole.
+TEST_F(DisplayObject, SwitchingADisplayToThisModeAgainOrAwayAndBackKeepsItWorking) {
+  MakeDefaultWorld();
+  Load();
+  const int display = Open();
+  for (int n = 0; n < 10; ++n) Step(5.0 * n);
+  Key(display, OAPI_KEY_M);
+  ASSERT_TRUE(host.displays.Switch(display, "Corvane"));
+  const simhost::Canvas& again = Paint(display);
+  EXPECT_EQ(again.title, "Atmosphere: Earth     Tgt: Shuttle");
+  ASSERT_EQ(again.plots.size(), 1u);
+  EXPECT_EQ(again.plots.at(0).graph, 1) << "the plot mode is the module's, not the display's";
+  EXPECT_EQ(SampleIndex(display), 10);
+  ASSERT_TRUE(host.displays.Switch(display, "Map"));
+  ASSERT_TRUE(host.displays.Switch(display, "Corvane"));
+  Step(50.0);
+  EXPECT_EQ(SampleIndex(display), 11);
+  EXPECT_EQ(Buffer(display, Quantity::Altitude)[10], 10.0f);
+  EXPECT_EQ(Paint(display).plots.size(), 1u);
+}
+
 }  // namespace
 }  // namespace corvane_test

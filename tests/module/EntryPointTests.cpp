@@ -22,12 +22,14 @@ TEST_F(EntryPoints, LoadHandsItsOwnInstanceToTheHostAndFindsItsExitHook) {
                           StartsWith("oapiRegisterMFDMode(\"Corvane\", 50, ")));
 }
 
-TEST_F(EntryPoints, InitModuleRegistersTheCorvaneModeOnTheKeyM) {
+// M belongs to the host's own Map mode, so the host gives the mode the first free digit, 1.
+TEST_F(EntryPoints, InitModuleAsksForTheKeyMAndGetsTheFirstFreeDigit) {
   Load();
   ASSERT_EQ(host.displays.Modes().size(), 1u);
   const simhost::RegisteredMode& mode = host.displays.Modes().front();
   EXPECT_EQ(mode.name, "Corvane");
-  EXPECT_EQ(mode.key, 50u);
+  EXPECT_EQ(mode.requestedKey, 50u);
+  EXPECT_EQ(mode.key, 0x02u) << "the key 1";
   EXPECT_NE(mode.handler, nullptr);
 }
 

@@ -32,6 +32,11 @@ std::vector<std::pair<double, double>> LastPoints(const json& paint, int graph, 
   return {};
 }
 
+// A point as the module holds it: the transcript writes each float in its shortest form.
+std::pair<float, float> AsFloats(const std::pair<double, double>& point) {
+  return {static_cast<float>(point.first), static_cast<float>(point.second)};
+}
+
 std::vector<std::string> Texts(const json& paint) {
   std::vector<std::string> texts;
   for (const json& text : paint.at("texts")) texts.push_back(text.at("text"));
@@ -243,6 +248,55 @@ TEST(FlownScenario, TheDefaultFlightEndsWithEveryPlotModeInBothOrientations) {
   EXPECT_EQ(drawn, everyMode);
   // Above the atmosphere on the way: the notice.
   EXPECT_EQ(flown.Paint("above-atmosphere").at("texts").at(0).at("text"), "No Atmosphere Detected");
+}
+
+// A landing on Venus and 1300 s at rest on the surface: by the end every sample in the ring is
+// the surface's, in every plot mode and orientation; on the way down the profile shows.
+TEST(FlownScenario, TheVenusLandingEndsWithTheWholeRingOnTheSurfaceInEveryPlotMode) {
+  const FlownScenario flown = FlyScenarioFile("venus-landing.json", "venus-landing");
+  ASSERT_EQ(flown.log.pictures.size(), 12u);
+  for (const auto& picture : flown.log.pictures)
+    EXPECT_TRUE(std::filesystem::is_regular_file(picture)) << picture;
+  EXPECT_EQ(flown.Paint("above-atmosphere").at("texts").at(0).at("text"), "No Atmosphere Detected");
+
+  // Touchdown after the descent: the last 200 samples, 995 s of it, fall from 21.6 km to the
+  // ground, ever warmer, and end at the table's surface temperature.
+  const auto descent = LastPoints(flown.Paint("touchdown-temperature"), 0, 200);
+  ASSERT_EQ(descent.size(), 200u);
+  for (std::size_t i = 1; i < descent.size(); ++i) {
+    SCOPED_TRACE("sample " + std::to_string(i));
+    EXPECT_LT(descent[i].first, descent[i - 1].first);
+    EXPECT_GT(descent[i].second, descent[i - 1].second);
+  }
+  EXPECT_NEAR(descent.front().first, 65.0 * 995.0 / 3000.0, 1e-4);
+  EXPECT_EQ(AsFloats(descent.back()), (std::pair<float, float>{0.0f, 735.3f}));
+
+  // The surface's values as the module recorded them (in float), by graph: temperature,
+  // pressure and density against altitude, then the same with the axes swapped.
+  const std::pair<float, float> kSurface[] = {{0.0f, 735.3f}, {0.0f, 9.21e6f}, {0.0f, 64.79f},
+                                              {735.3f, 0.0f}, {9.21e6f, 0.0f}, {64.79f, 0.0f}};
+  std::set<std::vector<int>> drawn;
+  for (const json& paint : flown.Events("paint")) {
+    if (paint.at("t") != 4600.0) continue;
+    SCOPED_TRACE(paint.at("picture").get<std::string>());
+    std::vector<int> graphs;
+    for (const json& graph : paint.at("graphs")) {
+      const int g = graph.at("graph");
+      graphs.push_back(g);
+      ASSERT_TRUE(g >= 0 && g < 6);
+      for (const auto& point : LastPoints(paint, g, 200)) ASSERT_EQ(AsFloats(point), kSurface[g]);
+    }
+    if (graphs.size() == 1) {
+      EXPECT_THAT(Texts(paint), ::testing::ElementsAre(
+                                    "Altitude   (km):   0.000", "Temperature (K):   735.3",
+                                    "Pressure (N/m2):   9.210e+006", "Density (kg/m3):   64.79"));
+    } else {
+      EXPECT_TRUE(paint.at("texts").empty()) << "the readout goes only with a single plot";
+    }
+    drawn.insert(graphs);
+  }
+  const std::set<std::vector<int>> everyMode = {{0}, {1}, {2}, {0, 1, 2}, {3}, {4}, {5}, {3, 4, 5}};
+  EXPECT_EQ(drawn, everyMode);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ const FlightCase kFlights[] = {
      "[[0, 120000], [1000, 199000]]", false},
     {"cleared", R"({"name": "Earth", "atmosphere": "earth-us1976"})", "[[0, 0], [1000, 9000]]",
      true},
+    // Every sample the same on both axes: 0 km, 735.3 K, 9.21e6 N/m^2, 64.79 kg/m^3.
+    {"venus_surface_at_rest", R"({"name": "Venus", "atmosphere": "venus-vira"})", "[[0, 0]]",
+     false},
 };
 
 std::string DisplayName(const Size& size) {
@@ -108,6 +112,13 @@ render::Frame FrameOf(const json& paint) {
     graph.axisTitle[1] = object.at("y_title").get<std::string>();
     graph.autoRange[0] = object.at("auto_range").at(0).get<bool>();
     graph.autoRange[1] = object.at("auto_range").at(1).get<bool>();
+    if (object.contains("range")) {
+      for (int axis = 0; axis < 2; ++axis) {
+        const json& range = object.at("range").at(static_cast<std::size_t>(axis));
+        if (!range.is_null())
+          graph.fixedRange[axis] = {range.at(0).get<double>(), range.at(1).get<double>()};
+      }
+    }
     render::PlotPoints plot{1, {}};
     for (const json& point : object.at("points"))
       plot.points.emplace_back(Coordinate(point.at(0)), Coordinate(point.at(1)));
@@ -115,6 +126,29 @@ render::Frame FrameOf(const json& paint) {
     frame.graphs.push_back(std::move(graph));
   }
   return frame;
+}
+
+// The tick numbers a layout placed: under the plot area for x, left of it for y.
+struct TickNumbers {
+  std::vector<std::string> x, y;
+};
+
+TickNumbers TickNumbersOf(const render::GraphLayout& layout) {
+  TickNumbers numbers;
+  for (const render::PlacedText& text : layout.texts) {
+    if (text.colour.b != render::theme::kTickLabel.b) continue;
+    if (text.box.top >= layout.plotArea.bottom && text.box.bottom <= layout.band.bottom) {
+      numbers.x.push_back(text.text);
+    }
+    if (text.box.right <= layout.plotArea.left && !text.upright) numbers.y.push_back(text.text);
+  }
+  return numbers;
+}
+
+// Whether no two tick numbers of an axis read the same: a repeated number says nothing of where
+// the values lie.
+bool AllDistinct(const std::vector<std::string>& labels) {
+  return std::set<std::string>(labels.begin(), labels.end()).size() == labels.size();
 }
 
 std::string Describe(const render::PlacedText& text) {
@@ -145,19 +179,16 @@ TEST_P(GraphTexts, KeepClearOfEachOtherAndStayOnTheDisplayInEveryModeAndSize) {
     for (const render::GraphLayout& layout : layouts) {
       EXPECT_DOUBLE_EQ(layout.plotArea.left, layouts[0].plotArea.left) << "stacked plots line up";
       EXPECT_DOUBLE_EQ(layout.plotArea.right, layouts[0].plotArea.right) << "stacked plots line up";
-      int xNumbers = 0, yNumbers = 0, titles = 0;
+      int titles = 0;
       for (const render::PlacedText& text : layout.texts) {
-        if (text.box.top >= layout.plotArea.bottom && text.box.bottom <= layout.band.bottom) {
-          xNumbers += text.colour.b == render::theme::kTickLabel.b ? 1 : 0;
-        }
-        if (text.box.right <= layout.plotArea.left && !text.upright) {
-          yNumbers += text.colour.b == render::theme::kTickLabel.b ? 1 : 0;
-        }
         titles += text.colour.b == render::theme::kAxisTitle.b ? 1 : 0;
         texts.push_back(text);
       }
-      EXPECT_GE(xNumbers, 2) << "x tick numbers";
-      EXPECT_GE(yNumbers, 2) << "y tick numbers";
+      const TickNumbers numbers = TickNumbersOf(layout);
+      EXPECT_GE(numbers.x.size(), 2u) << "x tick numbers";
+      EXPECT_GE(numbers.y.size(), 2u) << "y tick numbers";
+      EXPECT_TRUE(AllDistinct(numbers.x)) << ::testing::PrintToString(numbers.x);
+      EXPECT_TRUE(AllDistinct(numbers.y)) << ::testing::PrintToString(numbers.y);
       EXPECT_GE(titles, 2) << "axis titles";
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -177,6 +208,46 @@ TEST_P(GraphTexts, KeepClearOfEachOtherAndStayOnTheDisplayInEveryModeAndSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, GraphTexts, ::testing::ValuesIn(kFlights), CaseName());
+
+// The Venus landing ends with 200 identical samples in every graph: on both axes a single value,
+// from which the axes must still make a frame with room for the plot, tick numbers that differ
+// from one another, and the flat line inside the frame, not on its edge where it would hide.
+TEST(VenusLandingAxes, AreReadableWithTheWholeRingOnTheSurface) {
+  const FlownScenario flown = FlyScenarioFile("venus-landing.json", "venus-landing-axes", 1);
+  render::Surface scratch = render::MakeRaster(1, 1);
+  render::Context cr = render::MakeContext(scratch);
+  int painted = 0;
+  for (const json& paint : flown.Events("paint")) {
+    if (paint.at("t") != 4600.0) continue;
+    ++painted;
+    SCOPED_TRACE(paint.at("picture").get<std::string>());
+    const render::Frame frame = FrameOf(paint);
+    const std::vector<render::GraphLayout> layouts = render::LayOutGraphs(cr.get(), frame);
+    ASSERT_EQ(layouts.size(), frame.graphs.size());
+    for (std::size_t g = 0; g < layouts.size(); ++g) {
+      const render::GraphLayout& layout = layouts[g];
+      SCOPED_TRACE("graph " + std::to_string(frame.graphs[g].graph));
+      EXPECT_GE(layout.plotArea.Width(), frame.width / 2.0) << "the frame's width";
+      EXPECT_GE(layout.plotArea.Height(), 20.0) << "the frame's height";
+      const auto& [x, y] = frame.graphs[g].plots.at(0).points.back();
+      const render::AxisScale* scales[] = {&layout.x, &layout.y};
+      const float values[] = {x, y};
+      for (int axis = 0; axis < 2; ++axis) {
+        const render::AxisScale& scale = *scales[axis];
+        SCOPED_TRACE(axis == 0 ? "x axis" : "y axis");
+        ASSERT_TRUE(std::isfinite(scale.min) && std::isfinite(scale.max));
+        EXPECT_LT(scale.min, values[axis]);
+        EXPECT_GT(scale.max, values[axis]);
+      }
+      const TickNumbers numbers = TickNumbersOf(layout);
+      for (const std::vector<std::string>* axis : {&numbers.x, &numbers.y}) {
+        EXPECT_GE(axis->size(), 2u);
+        EXPECT_TRUE(AllDistinct(*axis)) << ::testing::PrintToString(*axis);
+      }
+    }
+  }
+  EXPECT_EQ(painted, 8) << "four plot modes in two orientations";
+}
 
 }  // namespace
 }  // namespace corvane_test

@@ -54,7 +54,7 @@ const BadScenario kBadScenarios[] = {
     {"unknown_atmosphere",
      R"({"duration": 1, "bodies": [{"name": "Venus", "atmosphere": "venus"}], "vessels": []})",
      "case.json: at /bodies/0/atmosphere: no atmosphere model is named \"venus\"; known: "
-     "\"earth-us1976\", \"mars\", \"none\""},
+     "\"earth-us1976\", \"mars\", \"venus-vira\", \"none\""},
     {"vessel_over_unknown_body",
      R"({"duration": 1, "vessels": [{"name": "A", "body": "Moon", "trajectory": [[0, 0]]}]})",
      "case.json: at /vessels/0/body: no body is named \"Moon\""},

@@ -5,39 +5,14 @@
 
 #include <fstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "sim/scenario/ScenarioParser.h"
 
 namespace corvane_test {
 
-namespace {
-
-// This process's folder under the system's temporary folder, removed with everything in it when
-// the process ends, whether its tests passed or failed.
-class ProcessFolder {
- public:
-  ProcessFolder()
-      : path_(std::filesystem::temp_directory_path() /
-              ("corvane-sim-" + std::to_string(getpid()))) {}
-  ProcessFolder(const ProcessFolder&) = delete;
-  ProcessFolder& operator=(const ProcessFolder&) = delete;
-  ~ProcessFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const std::filesystem::path& ProcessFolderPath() {
-  static const ProcessFolder folder;
-  return folder.path();
+std::filesystem::path ProcessFolder() {
+  return std::filesystem::temp_directory_path() / ("corvane-sim-" + std::to_string(getpid()));
 }
-
-}  // namespace
 
 std::filesystem::path FreshFolder(const std::string& name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -46,7 +21,7 @@ std::filesystem::path FreshFolder(const std::string& name) {
   for (char& c : tag) {
     if (c == '/') c = '_';
   }
-  std::filesystem::path folder = ProcessFolderPath() / tag / name;
+  const std::filesystem::path folder = ProcessFolder() / tag / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -78,11 +53,12 @@ const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
   throw std::runtime_error("no paint of a picture named " + picture);
 }
 
-FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
+namespace {
+
+FlownScenario FlyParsed(const simhost::scenario::Scenario& scenario, const std::string& name,
+                        int scale) {
   FlownScenario flown;
   flown.folder = FreshFolder(name);
-  const simhost::scenario::Scenario scenario =
-      simhost::scenario::ParseScenario(json, name + ".json");
   simhost::app::FlightOptions options;
   options.modulePath = CORVANE_MODULE_PATH;
   options.pictureDir = flown.folder;
@@ -91,6 +67,17 @@ FlownScenario FlyScenario(const std::string& json, const std::string& name, int 
   flown.log = simhost::app::Fly(scenario, options);
   flown.transcript = ReadTranscript(options.transcriptPath);
   return flown;
+}
+
+}  // namespace
+
+FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
+  return FlyParsed(simhost::scenario::ParseScenario(json, name + ".json"), name, scale);
+}
+
+FlownScenario FlyScenarioFile(const std::string& file, const std::string& name, int scale) {
+  const std::filesystem::path path = std::filesystem::path(CORVANE_SCENARIO_DIR) / file;
+  return FlyParsed(simhost::scenario::LoadScenarioFile(path.string()), name, scale);
 }
 
 }  // namespace corvane_test

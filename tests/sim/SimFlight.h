@@ -25,9 +25,16 @@ struct FlownScenario {
 // Throws what parsing or flying throws. `scale` is the pictures' (see --scale).
 FlownScenario FlyScenario(const std::string& json, const std::string& name,
                           int scale = simhost::render::kDefaultScale);
+// The same for a scenario file of sim/scenarios/ (`file`, such as "venus-landing.json"), read as
+// corvane-sim reads the file it is given.
+FlownScenario FlyScenarioFile(const std::string& file, const std::string& name,
+                              int scale = simhost::render::kDefaultScale);
 
-// A fresh, empty folder under the system's temporary folder, named after the running test; the
-// process removes it, with the rest of its own folder there, when it ends.
+// The folder of this test program's flights under the system's temporary folder; the program
+// removes it when its tests are done (SimMain.cpp).
+std::filesystem::path ProcessFolder();
+
+// A fresh, empty folder in ProcessFolder(), named after the running test.
 std::filesystem::path FreshFolder(const std::string& name);
 
 // All transcript lines, parsed.

@@ -17,7 +17,11 @@ simhost::Ambient InVacuum(OBJHANDLE body, double altitude) {
 
 void ModuleTest::SetUp() { host.Reset(); }
 
-void ModuleTest::TearDown() { host.Reset(); }
+void ModuleTest::TearDown() {
+  // Whatever the case checked, a module that would have hung or crashed the host fails it.
+  EXPECT_FALSE(host.Fault().has_value()) << *host.Fault();
+  host.Reset();
+}
 
 void ModuleTest::Load() {
   const std::string path = ModuleBinaryPath();

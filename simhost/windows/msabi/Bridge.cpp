@@ -74,8 +74,11 @@ void corvane_host_AddPlot(void* graphs, int graph, const float* x, const float* 
 void corvane_host_SetAutoRange(void* graphs, int graph, int axis, int plot) {
   simhost::bases::SetAutoRange(static_cast<HostGraphSet*>(graphs), graph, axis, plot);
 }
-void corvane_host_Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
-  simhost::bases::Plot(hdc, graph, top, bottom, title);
+void corvane_host_SetRange(void* graphs, int graph, int axis, float min, float max) {
+  simhost::bases::SetRange(static_cast<HostGraphSet*>(graphs), graph, axis, min, max);
+}
+void corvane_host_Plot(void* graphs, HDC hdc, int graph, int top, int bottom, const char* title) {
+  simhost::bases::Plot(static_cast<HostGraphSet*>(graphs), hdc, graph, top, bottom, title);
 }
 
 }  // extern "C"

@@ -36,7 +36,8 @@ void corvane_host_SetAxisTitle(void* graphs, int graph, int axis, const char* ti
 void corvane_host_AddPlot(void* graphs, int graph, const float* x, const float* y, int count,
                           int colour, const int* ringStart);
 void corvane_host_SetAutoRange(void* graphs, int graph, int axis, int plot);
-void corvane_host_Plot(HDC hdc, int graph, int top, int bottom, const char* title);
+void corvane_host_SetRange(void* graphs, int graph, int axis, float min, float max);
+void corvane_host_Plot(void* graphs, HDC hdc, int graph, int top, int bottom, const char* title);
 
 // Implemented by the Microsoft-ABI layer (DisplayCalls.cpp): a display object's virtual
 // operations called by slot, and the host's own steps on a new object, in the module's ABI.

@@ -61,6 +61,9 @@ void GraphMFD::AddPlot(int graph, float* x, float* y, int count, int colour, int
 void GraphMFD::SetAutoRange(int graph, int axis, int plot) {
   corvane_host_SetAutoRange(graphs_, graph, axis, plot);
 }
+void GraphMFD::SetRange(int graph, int axis, float min, float max) {
+  corvane_host_SetRange(graphs_, graph, axis, min, max);
+}
 void GraphMFD::Plot(HDC hdc, int graph, int top, int bottom, const char* title) {
-  corvane_host_Plot(hdc, graph, top, bottom, title);
+  corvane_host_Plot(graphs_, hdc, graph, top, bottom, title);
 }

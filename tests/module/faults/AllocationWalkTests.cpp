@@ -1,8 +1,9 @@
 // Fault injection as a walk: a whole session, run again and again with its first allocation
 // failing, then its second, and so on, until a run sees no failure at all; once with one-time
 // failures and once with persistent ones. Whatever fails, the module stays harmless: nothing
-// crashes, the mode is registered only over a full set of buffers, a refused display leaves
-// nothing behind, the displays that do open work, and the unload leaves no module memory.
+// crashes, the mode is registered only over a full set of buffers, every display asked for while
+// the mode is registered opens (its storage is kept from load) and works, and the unload leaves
+// no module memory.
 #include "support/Allocations.h"
 #include "support/ModuleFixture.h"
 
@@ -10,8 +11,9 @@ namespace corvane_test {
 namespace {
 
 constexpr int kDisplaysAsked = 3;
-// Four buffers and three displays: a walk that sees fewer failure points counts nothing.
-constexpr int kAllocationsOfASession = 4 + kDisplaysAsked;
+// The four buffers (displays take none from the heap): a walk that sees fewer failure points
+// counts nothing.
+constexpr int kAllocationsOfASession = 4;
 
 class AllocationWalk : public ModuleTest, public ::testing::WithParamInterface<bool> {
  protected:
@@ -29,14 +31,10 @@ class AllocationWalk : public ModuleTest, public ::testing::WithParamInterface<b
     for (int n = 0; n < kDisplaysAsked; ++n) {
       const int liveBefore = allocations::LiveNothrow();
       std::optional<int> id = host.OpenDisplay(256, 200);
-      if (!started) {
-        EXPECT_FALSE(id.has_value()) << "a display opened over missing buffers";
-      }
-      if (id) {
-        open.push_back(*id);
-      } else {
-        EXPECT_EQ(allocations::LiveNothrow(), liveBefore) << "a refused display left memory behind";
-      }
+      EXPECT_EQ(id.has_value(), started)
+          << (started ? "a display was refused" : "a display opened over missing buffers");
+      EXPECT_EQ(allocations::LiveNothrow(), liveBefore) << "a display took memory from the heap";
+      if (id) open.push_back(*id);
       if (n == 1 && !open.empty()) {  // close one on the way, as a pilot switches modes
         host.displays.Close(open.front());
         open.erase(open.begin());

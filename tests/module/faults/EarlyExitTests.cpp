@@ -16,7 +16,7 @@ TEST_F(EarlyExit, DisplaysOpenAcrossExitModuleStayHarmless) {
   const int display = Open();
   for (double t = 0.0; t <= 20.0; t += 5.0) Step(t);
   host.Module().exitModule(nullptr);
-  EXPECT_EQ(allocations::LiveNothrow(), 1) << "only the display object is left";
+  EXPECT_EQ(allocations::LiveNothrow(), 0) << "the display lives in storage kept from load";
   EXPECT_TRUE(host.displays.Modes().empty());
 
   // Every command still answers; the clear command finds no buffers to clear.

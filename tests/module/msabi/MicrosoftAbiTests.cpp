@@ -71,7 +71,7 @@ TEST_F(MicrosoftAbi, EveryImportIsBoundToItsExportersOwnExport) {
     if (import.dll == "msvcrt.dll" && (import.name == "malloc" || import.name == "free")) continue;
     EXPECT_EQ(import.bound, exported);
   }
-  EXPECT_EQ(fromHost, 26);  // the host operations the module calls, imports-<arch>.txt
+  EXPECT_EQ(fromHost, 27);  // the host operations the module calls, imports-<arch>.txt
 }
 
 TEST_F(MicrosoftAbi, InitLibStartsTheModuleInsideItsDllMain) {
@@ -170,25 +170,31 @@ TEST_F(MicrosoftAbi, DisplayObjectCarriesTheRttiOfItsClass) {
   EXPECT_EQ(RttiName(Display(display).object), ".?AVCorvaneMFD@@");
 }
 
-TEST_F(MicrosoftAbi, DisplayObjectLiesAboveFourGiBOnX64) {
+// Displays live in storage the module keeps from load, in its image (which lld-link places above
+// 4 GiB on x64), and beyond 32 open at once on the module's heap, which this tier places above
+// 4 GiB too: either way a handler result cut to 32 bits would show.
+TEST_F(MicrosoftAbi, DisplayObjectsLieAboveFourGiBOnX64) {
   if (sizeof(void*) == 4) GTEST_SKIP() << "x86: a handler result holds every address";
   MakeDefaultWorld();
   ASSERT_NO_FATAL_FAILURE(Load());
-  const int display = Open();
-  const auto address = reinterpret_cast<std::uintptr_t>(Display(display).object);
-  EXPECT_TRUE(InModuleHeap(Display(display).object));
-  EXPECT_GT(address, std::uintptr_t{0xFFFFFFFFu});
+  for (int n = 0; n < 33; ++n) {
+    const int display = Open();
+    const auto address = reinterpret_cast<std::uintptr_t>(Display(display).object);
+    EXPECT_GT(address, std::uintptr_t{0xFFFFFFFFu}) << "display " << n;
+    EXPECT_EQ(InModuleHeap(Display(display).object), n == 32) << "display " << n;
+    EXPECT_EQ(Paint(display).plots.size(), 1u);
+  }
 }
 
-// The module's own operator new, over msvcrt's malloc: a display it cannot allocate is declined
-// with 0 (the released hosts would not check that 0 for message 1), and the next one opens.
-TEST_F(MicrosoftAbi, DisplayWithoutMemoryIsDeclinedAndTheNextOneOpens) {
+// The module's heap is msvcrt's, which can fail: a display is had all the same, since the host
+// writes into whatever message 1 returns.
+TEST_F(MicrosoftAbi, DisplaysOpenWithTheModuleHeapExhausted) {
   MakeDefaultWorld();
   ASSERT_NO_FATAL_FAILURE(Load());
-  FailModuleAllocations(1);
-  EXPECT_FALSE(host.OpenDisplay(256, 256).has_value());
+  FailModuleAllocations(1000);
   const int display = Open();
-  EXPECT_TRUE(InModuleHeap(Display(display).object));
+  FailModuleAllocations(0);
+  EXPECT_FALSE(InModuleHeap(Display(display).object));
   EXPECT_EQ(Paint(display).plots.size(), 1u);
 }
 
@@ -210,16 +216,22 @@ TEST_F(MicrosoftAbi, StartWithoutMemoryRegistersNoMode) {
 std::vector<void*> released;
 void NoteRelease(void* block) { released.push_back(block); }
 
-TEST_F(MicrosoftAbi, CloseDeletesTheObjectWithTheModulesOwnDelete) {
+// The host deletes a display through its virtual destructor: the module's deleting destructor
+// gives a kept slot back for the next display, and a heap display to the module's own delete.
+TEST_F(MicrosoftAbi, CloseGivesTheStorageBackThroughTheModulesDeletingDestructor) {
   MakeDefaultWorld();
   ASSERT_NO_FATAL_FAILURE(Load());
-  const int display = Open();
-  void* object = Display(display).object;
+  std::vector<int> displays;
+  for (int n = 0; n < 33; ++n) displays.push_back(Open());
+  void* slot = Display(displays.front()).object;
+  void* heap = Display(displays.back()).object;
   released.clear();
   ObserveModuleReleases(host, NoteRelease);
-  host.displays.Close(display);
+  host.displays.Close(displays.front());
+  host.displays.Close(displays.back());
   ObserveModuleReleases(host, nullptr);
-  EXPECT_THAT(released, ElementsAre(object));
+  EXPECT_THAT(released, ElementsAre(heap));
+  EXPECT_EQ(Display(Open()).object, slot) << "the slot is had again";
 }
 
 }  // namespace

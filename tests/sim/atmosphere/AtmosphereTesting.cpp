@@ -66,9 +66,10 @@ AmbientValues RequireValues(const Model& model, double altitude) {
     if (!(values.density < previous.density)) {
       return failure() << "density " << values.density << " after " << previous.density;
     }
-    const bool temperatureFollows = trend == TemperatureTrend::Held
-                                        ? values.temperature == previous.temperature
-                                        : values.temperature >= previous.temperature - 1e-9;
+    const bool temperatureFollows =
+        trend == TemperatureTrend::Any ||
+        (trend == TemperatureTrend::Held ? values.temperature == previous.temperature
+                                         : values.temperature >= previous.temperature - 1e-9);
     if (!temperatureFollows) {
       return failure() << "temperature " << values.temperature << " after " << previous.temperature;
     }

@@ -31,7 +31,8 @@ simhost::atmosphere::AmbientValues RequireValues(const simhost::atmosphere::Mode
                                       const simhost::atmosphere::AmbientValues& expected,
                                       double relativeTolerance);
 
-enum class TemperatureTrend { Held, NeverFalling };
+// Any: the temperature is not checked (it falls and rises again through a mesosphere).
+enum class TemperatureTrend { Held, NeverFalling, Any };
 
 // Whether, walking up from `from` to `to` m in steps of `step`, pressure and density stay
 // positive and fall at every step, and the temperature follows `trend`.

@@ -20,7 +20,7 @@ using simhost::atmosphere::ModelNames;
 TEST(ModelCatalogueTest, ListsEveryModelThatScenariosCanName) {
   std::vector<std::string_view> names = ModelNames();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string_view>{"earth-us1976", "mars", "none"}));
+  EXPECT_EQ(names, (std::vector<std::string_view>{"earth-us1976", "mars", "none", "venus-vira"}));
 }
 
 TEST(ModelCatalogueTest, EachListedNameMakesTheModelOfThatName) {

@@ -1,0 +1,105 @@
+// The host's arithmetic, copied as arithmetic: its variables are float, its 0.1 a double. It runs
+// a bounded number of turns here (a range that ends needs some 46 turns of a scale loop and about
+// 120 tick steps at most), and any loop that stops moving, or that has not ended within the
+// bound, counts as one the host would never leave.
+#include "AxisRange.h"
+
+namespace {
+
+constexpr int kScaleTurns = 64;
+constexpr int kTickTurns = 1024;
+constexpr float kLargestSpan = 1.7e38f;  // half the float range: max - min stays finite
+constexpr double kNarrowestBand = 1e-3;  // of the values' magnitude, for a flat line
+constexpr double kZeroBand = 0.5;        // the host's own widening of equal values
+
+bool IsFinite(float v) { return v == v && v - v == 0.0f; }
+
+// Integral ceiling of a finite float: what the host's ceil gives.
+float Ceiling(float v) {
+  if (!(v < 8388608.0f && v > -8388608.0f)) return v;  // 2^23 and beyond: already integral
+  const float truncated = static_cast<float>(static_cast<int>(v));
+  return truncated < v ? truncated + 1.0f : truncated;
+}
+
+// `for (f = from; f <= limit; f += step)`, or downwards with >= and -=: true when it ends.
+bool TickLoopEnds(float from, float limit, float step, bool upwards) {
+  float f = from;
+  for (int turn = 0; turn < kTickTurns; ++turn) {
+    if (upwards ? !(f <= limit) : !(f >= limit)) return true;
+    const float next = upwards ? f + step : f - step;
+    if (next == f) return false;
+    f = next;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool HostFinishesRange(float min, float max) {
+  float dr = max - min;
+  float scale = 1.0f;
+  int turns = 0;
+  while (dr <= 1) {
+    dr *= 10;
+    scale *= 10;
+    if (++turns > kScaleTurns) return false;
+  }
+  while (dr > 10) {
+    dr = static_cast<float>(static_cast<double>(dr) * 0.1);
+    scale = static_cast<float>(static_cast<double>(scale) * 0.1);
+    if (++turns > kScaleTurns) return false;
+  }
+  if (!(dr == dr)) return true;  // a NaN range: no loop runs
+  const int minorTicks = dr < 2 ? 10 : dr < 4 ? 5 : dr < 8 ? 2 : 1;
+  const float dtick = 1 / scale;
+  const float product = min * scale;
+  // A scale or first tick the host could not count with: treated as never ending too.
+  if (!IsFinite(scale) || !IsFinite(dtick) || dtick == 0.0f || !IsFinite(product)) return false;
+  const float tickmin = Ceiling(product) / scale;
+  if (!IsFinite(tickmin)) return false;
+  const float minorStep = dtick / static_cast<float>(minorTicks);
+  return TickLoopEnds(tickmin, max, dtick, true) && TickLoopEnds(tickmin, min, minorStep, false) &&
+         TickLoopEnds(tickmin, max, minorStep, true);
+}
+
+AxisRangeChoice ChooseAxisRange(const float* values, int count) {
+  bool allFinite = true;
+  bool anyFinite = false;
+  float low = 0.0f;
+  float high = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    const float v = values[i];
+    if (!IsFinite(v)) {
+      allFinite = false;
+      continue;
+    }
+    if (!anyFinite || v < low) low = v;
+    if (!anyFinite || v > high) high = v;
+    anyFinite = true;
+  }
+  if (allFinite && anyFinite) {
+    // What the host's auto-range would find: the extremes, widened when they are equal.
+    float min = low;
+    float max = high;
+    if (min == max) {
+      min -= 0.5f;
+      max += 0.5f;
+    }
+    if (HostFinishesRange(min, max)) return {true, 0.0f, 0.0f};
+  }
+  const double middle = static_cast<double>(low) / 2 + static_cast<double>(high) / 2;
+  double half = (static_cast<double>(high) - static_cast<double>(low)) / 2;
+  const double magnitude = middle < 0 ? -middle : middle;
+  if (half < magnitude * kNarrowestBand) half = magnitude * kNarrowestBand;
+  if (half < kZeroBand) half = kZeroBand;
+  // Wider by ten each time, should a band still be too narrow for the host's ticks.
+  for (int widening = 0; widening < 8; ++widening, half *= 10) {
+    double min = middle - half;
+    double max = middle + half;
+    if (min < -kLargestSpan) min = -kLargestSpan;
+    if (max > kLargestSpan) max = kLargestSpan;
+    const AxisRangeChoice band{false, static_cast<float>(min), static_cast<float>(max)};
+    if (HostFinishesRange(band.min, band.max)) return band;
+  }
+  return {false, -kLargestSpan, kLargestSpan};
+}
