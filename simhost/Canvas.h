@@ -23,6 +23,7 @@ struct TextRecord {
   int y = 0;
   COLORREF colour = 0;
   std::string text;
+  bool operator==(const TextRecord&) const = default;
 };
 
 struct PlotCall {

@@ -13,8 +13,6 @@
 #include "../render/PngFile.h"
 #include "../scenario/Flight.h"
 #include "../transcript/Transcript.h"
-#include "OutputFile.h"
-#include "OutputFolder.h"
 #include "simhost/Host.h"
 
 namespace simhost::app {
@@ -68,26 +66,26 @@ double CarriedAt(const scenario::Scenario& scenario, double t) {
 
 // Everything the flight will write, checked before anything is: the folders, the transcript, and
 // the name every picture will have.
-void CheckOutputs(const scenario::Scenario& scenario, const FlightOptions& options) {
-  if (std::string reason = CheckOutputFolder(options.pictureDir); !reason.empty())
-    throw FlightError(options.pictureDir.string() + ": cannot hold the pictures: " + reason);
-  if (std::string reason = OutputFile::Check(options.transcriptPath); !reason.empty())
-    throw FlightError(options.transcriptPath.string() + ": cannot write the transcript: " + reason);
+void CheckOutputs(const scenario::Scenario& scenario, const FlightOptions& options,
+                  output::OutputSet& outputs) {
+  outputs.CheckFolder(options.pictureDir, "the pictures");
+  outputs.Reserve(options.transcriptPath, "the transcript");
   const int digits = NumberDigits(scenario);
   std::size_t number = 0;
   for (const Event& event : scenario.events) {
     if (event.kind != EventKind::Paint) continue;
-    const fs::path path =
-        options.pictureDir / PictureName(++number, digits, event, CarriedAt(scenario, event.t));
-    if (std::string reason = OutputFile::Check(path); !reason.empty())
-      throw FlightError(path.string() + ": cannot write the picture: " + reason);
+    outputs.Reserve(
+        options.pictureDir / PictureName(++number, digits, event, CarriedAt(scenario, event.t)),
+        "the picture");
   }
 }
 
 // The transcript's bytes go to its output file; a failed write is kept there, with its reason.
 class OutputBuffer : public std::streambuf {
  public:
-  explicit OutputBuffer(OutputFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+  explicit OutputBuffer(output::OutputFile& file) : file_(file) {
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
 
  protected:
   int_type overflow(int_type c) override {
@@ -106,14 +104,9 @@ class OutputBuffer : public std::streambuf {
   }
 
  private:
-  OutputFile& file_;
+  output::OutputFile& file_;
   char buffer_[1 << 16];
 };
-
-cairo_status_t WriteToOutput(void* closure, const unsigned char* data, unsigned int length) {
-  return static_cast<OutputFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                : CAIRO_STATUS_WRITE_ERROR;
-}
 
 json Nullable(const std::optional<bool>& value) { return value ? json(*value) : json(nullptr); }
 json Nullable(const std::optional<std::string>& value) {
@@ -130,8 +123,9 @@ std::optional<std::string> OpenBoxTitle(const Host& host) {
 class FlightRun : public Cockpit {
  public:
   FlightRun(const scenario::Scenario& scenario, const FlightOptions& options, Host& host,
-            transcript::Writer& transcript)
+            transcript::Writer& transcript, output::OutputSet& outputs)
       : options_(options),
+        outputs_(outputs),
         host_(host),
         flight_(scenario, host.world),
         transcript_(transcript),
@@ -156,17 +150,8 @@ class FlightRun : public Cockpit {
     return open;
   }
 
-  // Gives every picture its name, once the whole flight has gone well.
-  std::vector<std::filesystem::path> CommitPictures() {
-    std::vector<std::filesystem::path> paths;
-    for (OutputFile& picture : pictures_) {
-      std::string reason;
-      if (!picture.Commit(reason))
-        throw FlightError(picture.Path().string() + ": cannot write the picture: " + reason);
-      paths.push_back(picture.Path());
-    }
-    return paths;
-  }
+  // The pictures painted, named once the whole flight has gone well.
+  const std::vector<std::filesystem::path>& Pictures() const { return pictures_; }
 
  private:
   // Where the released host would have hung or crashed, the flight goes no further.
@@ -275,24 +260,22 @@ class FlightRun : public Cockpit {
     const std::string name = PictureName(pictures_.size() + 1, digits_, event, t);
     render::Surface panel =
         render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s", options_.scale);
-    OutputFile& picture = pictures_.emplace_back();
     const fs::path path = options_.pictureDir / name;
-    std::string reason;
-    if (picture.Open(path, reason)) {
-      cairo_surface_write_to_png_stream(panel.get(), WriteToOutput, &picture);
-      picture.Close(reason);
-    }
-    if (!reason.empty()) throw FlightError(path.string() + ": cannot write the picture: " + reason);
+    output::OutputFile& picture = outputs_.Open(path, "the picture");
+    render::WritePng(panel.get(), picture);
+    if (!picture.Close()) throw output::OutputError(picture.Failure());
+    pictures_.push_back(path);
     transcript_.Write(transcript::PaintObject(t, event.display, frame, name));
   }
 
   const FlightOptions& options_;
+  output::OutputSet& outputs_;
   Host& host_;
   scenario::Flight flight_;
   transcript::Writer& transcript_;
   std::map<std::string, int, std::less<>> displays_;
   int digits_;
-  std::vector<OutputFile> pictures_;  // written, named only when the flight commits them
+  std::vector<std::filesystem::path> pictures_;  // written, named only when the run commits
 };
 
 // Resets the host when the flight ends, however it ends.
@@ -312,37 +295,20 @@ long GridSteps(double step, double duration) {
 }
 
 FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) {
-  CheckOutputs(scenario, options);
+  output::OutputSet ownOutputs;
+  output::OutputSet& outputs = options.outputs != nullptr ? *options.outputs : ownOutputs;
+  outputs.AddInput(options.modulePath, "the module");
+  CheckOutputs(scenario, options, outputs);
   Host& host = Host::Get();
   HostSession session(host);
   std::string error;
   if (!host.LoadModule(options.modulePath, error)) {
     throw FlightError(options.modulePath + ": cannot load the module: " + error);
   }
-  // From here on, a failure takes back what this run wrote and made.
-  MadeFolders folders;
-  struct Cleanup {
-    MadeFolders& folders;
-    bool done = false;
-    ~Cleanup() {
-      if (!done) folders.RemoveEmpty();
-    }
-  } cleanup{folders};
-  const std::string transcriptName = options.transcriptPath.string();
-  std::string reason;
-  if (!folders.Make(options.pictureDir, reason))
-    throw FlightError(options.pictureDir.string() + ": cannot make the picture folder: " + reason);
-  if (options.transcriptPath.has_parent_path() &&
-      !folders.Make(options.transcriptPath.parent_path(), reason)) {
-    throw FlightError(options.transcriptPath.parent_path().string() +
-                      ": cannot make the transcript's folder: " + reason);
-  }
-  OutputFile file;
-  if (!file.Open(options.transcriptPath, reason))
-    throw FlightError(transcriptName + ": cannot write the transcript: " + reason);
-  auto failedWrite = [&] {
-    return FlightError(transcriptName + ": cannot write the transcript: " + file.Reason());
-  };
+  // From here on, a failure takes back what this run wrote and made (the set, destroyed).
+  outputs.MakeFolder(options.pictureDir, "the picture folder");
+  output::OutputFile& file = outputs.Open(options.transcriptPath, "the transcript");
+  auto failedWrite = [&] { return output::OutputError(file.Failure()); };
 
   FlightLog log;
   log.transcript = options.transcriptPath;
@@ -358,7 +324,7 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
                     {"module", options.modulePath},
                     {"modes", std::move(modes)},
                     {"result", host.Module().getModuleVersion()}});
-  FlightRun run(scenario, options, host, transcript);
+  FlightRun run(scenario, options, host, transcript, outputs);
   const long grid = GridSteps(scenario.step, scenario.duration);
   std::size_t next = 0;
   double previous = 0.0;
@@ -378,16 +344,17 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
           n < grid ? std::optional<double>(n + 1 < grid ? static_cast<double>(n + 1) * scenario.step
                                                         : scenario.duration)
                    : std::nullopt;
-      if (!options.pilot->AfterStep(run, t, upcoming)) break;
+      if (!options.pilot->AfterStep(run, t, upcoming)) {
+        if (upcoming) log.endedEarlyAt = t;
+        break;
+      }
     }
   }
   host.UnloadModule();
   stream.flush();
-  if (!file.Close(reason)) throw failedWrite();
-  log.pictures = run.CommitPictures();
-  if (!file.Commit(reason))
-    throw FlightError(transcriptName + ": cannot write the transcript: " + reason);
-  cleanup.done = true;
+  if (!file.Close()) throw failedWrite();
+  outputs.Commit();
+  log.pictures = run.Pictures();
   return log;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../output/OutputSet.h"
 #include "../render/PictureScale.h"
 #include "../scenario/Scenario.h"
 
@@ -51,14 +52,21 @@ struct FlightOptions {
   // Called after every time step with its simulation time.
   std::function<void(double t)> progress;
   Pilot* pilot = nullptr;  // none: the flight runs as fast as it can
+  // The run's outputs, when the caller has inputs or outputs of its own to add (the scenario
+  // file, a session record): the flight's join them and all are committed together at its end.
+  // None: the flight's own.
+  output::OutputSet* outputs = nullptr;
 };
 
 struct FlightLog {
   std::vector<std::filesystem::path> pictures;
   std::filesystem::path transcript;
+  // The time of the last step flown when the pilot ended the flight before its end.
+  std::optional<double> endedEarlyAt;
 };
 
-// The module cannot be loaded, or an output cannot be written; the message names the file.
+// The module cannot be loaded; the message names the file. (An output that cannot be written
+// throws output::OutputError.)
 class FlightError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -71,9 +79,9 @@ class HostFaultError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws FlightError, or HostFaultError. The module is loaded fresh for the flight and unloaded
-// after it; the host is reset before and after. The transcript appears only once the whole flight
-// is done.
+// Throws FlightError, HostFaultError and output::OutputError. The module is loaded fresh for the
+// flight and unloaded after it; the host is reset before and after. The pictures and the
+// transcript appear only once the whole flight is done.
 FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options);
 
 // The steps at 0, step, 2 step ... that come before the duration: the flight takes these and one

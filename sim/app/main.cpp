@@ -1,26 +1,42 @@
 // corvane-sim: flies a scenario with the Corvane module loaded into the stand-in host, and writes
 // a picture of every paint and a transcript of the run.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "../live/LiveFlight.h"
+#include "../output/SignalCleanup.h"
 #include "../render/Text.h"
+#include "../scenario/MessageText.h"
 #include "../scenario/ScenarioParser.h"
 #include "Flyer.h"
+#include "ModuleFile.h"
+#include "OptionValues.h"
 #include "Progress.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using simhost::app::FlightError;
+using simhost::output::OutputError;
+using simhost::scenario::OneLine;
 using simhost::scenario::ScenarioError;
 
 constexpr int kFlown = 0;
 constexpr int kInternalFailure = 1;  // a fault of this program's own; one line says so
 constexpr int kUserMistake = 2;      // the scenario, the module or an output will not do
 constexpr int kHostWouldFail = 3;    // the module would have hung or crashed the released host
+
+// The longest --refresh: an hour of real time between a display's paints.
+constexpr double kLongestRefresh = 3600.0;
+
+// One line on stderr, whatever the message quotes.
+void Say(const std::string& message) {
+  std::fprintf(stderr, "corvane-sim: %s\n", OneLine(message).c_str());
+}
 
 // The module binary built beside this program.
 std::string ModuleBesideProgram() {
@@ -43,12 +59,17 @@ int FlyFromCommandLine(int argc, char** argv) {
       "mode and axis orientation.",
       "corvane-sim"};
   cli.footer(
-      "Outputs: every picture and the transcript are checked before the flight starts, and take "
-      "their names only when the whole flight has gone well; a failed flight leaves no file of "
-      "its own behind. A device or named pipe (/dev/null, /dev/stdout, a FIFO) is written in "
-      "place, never replaced; a folder is refused.\n"
+      "Outputs: every picture, the transcript and the session record are checked before the "
+      "flight starts, and take their names together only when the whole flight has gone well; a "
+      "failed flight, or one stopped by SIGINT, SIGTERM or SIGHUP, leaves no file of its own "
+      "behind. A character device or named pipe (/dev/null, /dev/stdout, a FIFO) is written in "
+      "place, never replaced; a block device or a folder is refused; a link is followed only "
+      "when it is your own or root's; no output may be the scenario or the module; a file "
+      "replaced keeps its mode, owner and group (docs/outputs.md).\n"
+      "--module takes a path: a name without a slash is a file in the current folder.\n"
       "Exit status:\n"
-      "  0  the flight was flown and every output written\n"
+      "  0  the flight was flown and every output written (with --live also when a lost window, "
+      "a lost X connection or a signal ended the session: one line on stderr says which)\n"
       "  1  an internal failure of corvane-sim (one line says so); nothing is left written\n"
       "  2  a mistake in the command line, the scenario, the module or an output (one line names "
       "the file, the place and the fault; a scenario larger than 64 MiB, a folder, a device or a "
@@ -57,6 +78,8 @@ int FlyFromCommandLine(int argc, char** argv) {
       "  3  the module would have hung or crashed the released host (one line names the "
       "simulation time, the display and what the host would have done); nothing is left "
       "written\n"
+      "  128+N  stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); nothing is left "
+      "written\n"
       "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
       "transcript in docs/transcript.md.\n" +
       std::string(simhost::live::kLiveKeysHelp));
@@ -64,7 +87,8 @@ int FlyFromCommandLine(int argc, char** argv) {
   std::string outDir;
   std::string transcriptPath;
   std::string modulePath = ModuleBesideProgram();
-  int scale = simhost::render::kDefaultScale;
+  std::string scaleText = std::to_string(simhost::render::kDefaultScale);
+  std::string refreshText = "1";
   cli.add_option("SCENARIO", scenarioPath,
                  "Scenario file (JSON) to fly; the built-in default when left out")
       ->type_name("SCENARIO.json");
@@ -78,10 +102,9 @@ int FlyFromCommandLine(int argc, char** argv) {
                  "Module binary to load; default the CorvaneMFD.so beside this program")
       ->type_name("PATH")
       ->capture_default_str();
-  cli.add_option("--scale", scale,
+  cli.add_option("--scale", scaleText,
                  "Picture pixels for each display pixel, text drawn at that size (1 to 4)")
       ->type_name("N")
-      ->check(CLI::Range(simhost::render::kSmallestScale, simhost::render::kLargestScale))
       ->capture_default_str();
   // --live: the flight in a window, in real time.
   bool live = false;
@@ -90,10 +113,10 @@ int FlyFromCommandLine(int argc, char** argv) {
       "--live", live,
       "Fly in a window in real time and work the display by hand: click its buttons, press its "
       "keys, type into the target box");
-  cli.add_option("--refresh", liveCommand.refresh,
-                 "--live: seconds of real time between a display's paints, as the host's refresh")
+  cli.add_option("--refresh", refreshText,
+                 "--live: seconds of real time between a display's paints, as the host's refresh "
+                 "(more than 0, at most 3600)")
       ->type_name("SECONDS")
-      ->check(CLI::PositiveNumber)
       ->capture_default_str()
       ->needs(liveFlag);
   cli.add_option("--record", liveCommand.recordPath,
@@ -112,19 +135,55 @@ int FlyFromCommandLine(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return cli.exit(error);  // --help
-    std::fprintf(stderr, "corvane-sim: %s (see --help)\n", error.what());
+    Say(std::string(error.what()) + " (see --help)");
     return kUserMistake;
   }
+  // An empty value is a mistake, not the option left out.
+  for (const char* name :
+       {"SCENARIO", "--out", "--transcript", "--module", "--record", "--live-script"}) {
+    const CLI::Option* option = cli.get_option(name);
+    for (const std::string& value : option->results()) {
+      if (value.empty()) {
+        Say(std::string(name) + ": an empty " + (name[0] == '-' ? "path" : "scenario file name") +
+            "; leave it out for the default (see --help)");
+        return kUserMistake;
+      }
+    }
+  }
+  long scale = 0;
+  if (std::string reason = simhost::app::ReadWholeNumber(scaleText, simhost::render::kSmallestScale,
+                                                         simhost::render::kLargestScale, scale);
+      !reason.empty()) {
+    Say("--scale: " + reason + " (see --help)");
+    return kUserMistake;
+  }
+  if (std::string reason =
+          simhost::app::ReadDecimal(refreshText, 0.0, kLongestRefresh, liveCommand.refresh);
+      !reason.empty()) {
+    Say("--refresh: " + reason + " (see --help)");
+    return kUserMistake;
+  }
+  // A name without a slash is a file here, not a library found on the system's search path.
+  modulePath = simhost::app::ModulePathAsPath(modulePath);
 
   try {
+    if (std::string reason = simhost::app::CheckModuleFile(modulePath); !reason.empty())
+      throw FlightError(modulePath + ": cannot load the module: " + reason);
     const simhost::scenario::Scenario scenario =
         scenarioPath.empty() ? simhost::scenario::DefaultScenario()
                              : simhost::scenario::LoadScenarioFile(scenarioPath);
     const std::string name =
         scenarioPath.empty() ? "default" : fs::path(scenarioPath).stem().string();
+    // Every output of the run, committed together when the flight is done; none may be a file
+    // the run reads.
+    simhost::output::OutputSet outputs;
+    if (!scenarioPath.empty()) outputs.AddInput(scenarioPath, "the scenario");
+    if (!liveCommand.scriptPath.empty())
+      outputs.AddInput(liveCommand.scriptPath, "the test script");
     simhost::app::FlightOptions options;
     options.modulePath = modulePath;
-    options.scale = scale;
+    options.scale = static_cast<int>(scale);
+    options.outputs = &outputs;
     options.pictureDir = outDir.empty() ? fs::path("out") / name : fs::path(outDir);
     options.transcriptPath =
         transcriptPath.empty() ? options.pictureDir / "transcript.jsonl" : fs::path(transcriptPath);
@@ -136,9 +195,15 @@ int FlyFromCommandLine(int argc, char** argv) {
              : simhost::app::Fly(scenario, options);
     progress.Finish();
 
-    std::printf("Flew %s: %zu picture%s in %s\n",
-                scenarioPath.empty() ? "the default scenario" : scenarioPath.c_str(),
-                log.pictures.size(), log.pictures.size() == 1 ? "" : "s",
+    std::string flown = scenarioPath.empty() ? "the default scenario" : scenarioPath;
+    if (log.endedEarlyAt) {
+      char reached[96];
+      std::snprintf(reached, sizeof reached, " until t = %g s of %g s, ended early",
+                    *log.endedEarlyAt, scenario.duration);
+      flown += reached;
+    }
+    std::printf("Flew %s: %zu picture%s in %s\n", flown.c_str(), log.pictures.size(),
+                log.pictures.size() == 1 ? "" : "s",
                 fs::absolute(options.pictureDir).string().c_str());
     for (const fs::path& picture : log.pictures)
       std::printf("  %s\n", fs::absolute(picture).string().c_str());
@@ -153,34 +218,42 @@ int FlyFromCommandLine(int argc, char** argv) {
           simhost::live::Summary(frameTimes.draw).c_str(),
           simhost::live::Summary(frameTimes.present).c_str());
     }
+    // The summary is the last output: a reader that has gone (`| head -1`) is reported too.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      Say("standard output: " + std::string(std::strerror(errno)) +
+          " (the flight's files are written)");
+      return kUserMistake;
+    }
     return kFlown;
   } catch (const ScenarioError& error) {
-    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
-    return kUserMistake;
+    Say(error.what());
   } catch (const FlightError& error) {
-    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
-    return kUserMistake;
+    Say(error.what());
   } catch (const simhost::app::HostFaultError& error) {
-    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
+    Say(error.what());
     return kHostWouldFail;
+  } catch (const OutputError& error) {
+    Say(error.what());
   } catch (const simhost::live::LiveError& error) {
-    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
-    return kUserMistake;
+    Say(error.what());
   } catch (const simhost::live::ScriptError& error) {
-    std::fprintf(stderr, "corvane-sim: %s\n", error.what());
-    return kUserMistake;
+    Say(error.what());
   }
+  return kUserMistake;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // From the start: a signal removes what the run has made so far, and a reader that has gone
+  // is an error with a message, not a silent end.
+  simhost::output::InstallSignalCleanup();
   int status = kInternalFailure;
   // Whatever goes wrong inside ends here, in one line: no exception leaves the program.
   try {
     status = FlyFromCommandLine(argc, argv);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "corvane-sim: internal failure: %s\n", error.what());
+    Say(std::string("internal failure: ") + error.what());
   } catch (...) {
     std::fprintf(stderr, "corvane-sim: internal failure: an unknown exception\n");
   }

@@ -45,6 +45,7 @@ struct NamedKey {
 constexpr NamedKey kNamedKeys[] = {
     {"Return", usage::kReturn}, {"Escape", usage::kEscape}, {"Backspace", usage::kBackspace},
     {"Tab", usage::kTab},       {"Space", usage::kSpace},   {"Pause", usage::kPause},
+    {"Grave", usage::kGrave},
 };
 
 }  // namespace
@@ -61,7 +62,7 @@ std::optional<std::uint32_t> UsageByName(std::string_view name) {
     return usage::kA + static_cast<std::uint32_t>(name[0] - 'A');
   if (name.size() == 1 && name[0] >= '1' && name[0] <= '9')
     return usage::k1 + static_cast<std::uint32_t>(name[0] - '1');
-  if (name == "0") return 0x27;
+  if (name == "0") return usage::k0;
   if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
     int number = 0;
     for (char c : name.substr(1)) {

@@ -12,16 +12,21 @@ namespace simhost::live {
 // USB HID usages of the keys corvane-sim handles itself.
 namespace usage {
 constexpr std::uint32_t kA = 0x04;
+constexpr std::uint32_t kH = 0x0B;
 constexpr std::uint32_t kQ = 0x14;
 constexpr std::uint32_t k1 = 0x1E;
 constexpr std::uint32_t k2 = 0x1F;
 constexpr std::uint32_t k3 = 0x20;
 constexpr std::uint32_t k4 = 0x21;
+constexpr std::uint32_t k0 = 0x27;
 constexpr std::uint32_t kReturn = 0x28;
 constexpr std::uint32_t kEscape = 0x29;
 constexpr std::uint32_t kBackspace = 0x2A;
 constexpr std::uint32_t kTab = 0x2B;
 constexpr std::uint32_t kSpace = 0x2C;
+constexpr std::uint32_t kGrave = 0x35;  // ` and ~
+constexpr std::uint32_t kF1 = 0x3A;
+constexpr std::uint32_t kF2 = 0x3B;
 constexpr std::uint32_t kF12 = 0x45;
 constexpr std::uint32_t kPause = 0x48;
 constexpr std::uint32_t kKeypadEnter = 0x58;
@@ -31,7 +36,7 @@ constexpr std::uint32_t kKeypadEnter = 0x58;
 std::optional<std::uint32_t> HostKeyCode(std::uint32_t hidUsage);
 
 // "A" to "Z", "0" to "9", "F1" to "F12", "Return", "Escape", "Backspace", "Tab", "Space",
-// "Pause"; none for any other name.
+// "Pause", "Grave"; none for any other name.
 std::optional<std::uint32_t> UsageByName(std::string_view name);
 
 }  // namespace simhost::live

@@ -1,5 +1,6 @@
 #include "LiveFlight.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -20,11 +21,17 @@ app::FlightLog FlyLive(const scenario::Scenario& scenario, app::FlightOptions op
   live.scale = options.scale;
   live.refresh = command.refresh;
   live.recordPath = command.recordPath;
+  live.name = std::filesystem::path(scenario.source).filename().string();
+  output::OutputSet ownOutputs;
+  live.outputs = options.outputs != nullptr ? options.outputs : &ownOutputs;
+  options.outputs = live.outputs;
+  // Checked with the flight's outputs, before the window opens.
+  if (!live.recordPath.empty()) live.outputs->Reserve(live.recordPath, "the session record");
   if (!command.scriptPath.empty()) live.script = LoadTestScript(command.scriptPath);
 
   WindowFailure failure;
-  std::unique_ptr<Window> window =
-      OpenWindow(WindowLibraryBesideProgram(), "Corvane - corvane-sim --live", failure);
+  std::unique_ptr<Window> window = OpenWindow(
+      WindowLibraryBesideProgram(), live.name + " - Corvane (corvane-sim --live)", failure);
   if (window == nullptr) throw LiveError(failure.message);
   LivePilot pilot(*window, scenario, std::move(live));
   options.pilot = &pilot;
@@ -32,6 +39,10 @@ app::FlightLog FlyLive(const scenario::Scenario& scenario, app::FlightOptions op
   app::FlightLog log = app::Fly(scenario, options);
   times = pilot.Times();
   times.renderer = window->Renderer();
+  // A session the window or a signal ended is complete all the same; one line says what ended it.
+  if (!pilot.EndedBy().empty())
+    std::fprintf(stderr, "corvane-sim: %s: the session ended as Ctrl+Q ends it\n",
+                 pilot.EndedBy().c_str());
   return log;
 }
 

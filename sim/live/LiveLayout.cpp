@@ -7,12 +7,10 @@ namespace simhost::live {
 namespace {
 
 constexpr std::uint32_t kPlaceholderSize = 256;
-constexpr int kStatusLines = 3;        // the state, and what the keys do
-constexpr int kStatusLinePixels = 16;  // at scale 1
 
 }  // namespace
 
-LiveLayout LayOutWindow(const std::vector<DisplaySize>& displays, int scale) {
+LiveLayout LayOutWindow(const std::vector<DisplaySize>& displays, int scale, int statusLines) {
   LiveLayout layout;
   layout.scale = scale;
   int panelHeight = 0;
@@ -30,8 +28,17 @@ LiveLayout LayOutWindow(const std::vector<DisplaySize>& displays, int scale) {
     panelHeight = empty.height;
   }
   layout.statusTop = panelHeight;
-  layout.height = panelHeight + kStatusLines * kStatusLinePixels * scale + 4 * scale;
+  layout.height = panelHeight + statusLines * kStatusLinePixels * scale + 4 * scale;
   return layout;
+}
+
+int FittingScale(const std::vector<DisplaySize>& displays, int statusLines, int largest,
+                 Area room) {
+  for (int scale = largest; scale > 1; --scale) {
+    const LiveLayout layout = LayOutWindow(displays, scale, statusLines);
+    if (layout.width <= room.width && layout.height <= room.height) return scale;
+  }
+  return 1;
 }
 
 std::optional<Hit> HitAt(const LiveLayout& layout, int x, int y) {

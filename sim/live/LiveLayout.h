@@ -1,6 +1,6 @@
 // Where things are in the live window: the open displays' panels side by side, in the order they
-// were opened, each as the pictures draw it, and the status lines under them. Clicks are found
-// here too.
+// were opened, each as the pictures draw it, and the status lines under them; the scale that
+// fits the room the window has. Clicks are found here too.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Window.h"
 #include "sim/render/Panel.h"
 
 namespace simhost::live {
@@ -34,8 +35,15 @@ struct LiveLayout {
   std::vector<PanelPlace> panels;
 };
 
+// Lines of status under the panels, 16 pixels each at scale 1.
+constexpr int kStatusLinePixels = 16;
+
 // With no display open the window keeps the size of one 256-pixel panel.
-LiveLayout LayOutWindow(const std::vector<DisplaySize>& displays, int scale);
+LiveLayout LayOutWindow(const std::vector<DisplaySize>& displays, int scale, int statusLines);
+
+// The largest scale from `largest` down to 1 at which the window fits in `room`; 1 when none
+// does (the window then shows its picture scaled down).
+int FittingScale(const std::vector<DisplaySize>& displays, int statusLines, int largest, Area room);
 
 struct Hit {
   std::size_t panel = 0;      // index into LiveLayout::panels

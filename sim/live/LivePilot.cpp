@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "FrameChange.h"
 #include "KeyCodes.h"
+#include "sim/output/SignalCleanup.h"
 #include "sim/render/PngFile.h"
+#include "sim/render/Text.h"
 #include "sim/scenario/ScenarioWriter.h"
 #include "simhost/Host.h"
 
@@ -19,10 +22,16 @@ using scenario::EventKind;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kFigureInterval = std::chrono::seconds(1);
+// However long nothing is due, the pilot looks up this often: a clock that jumped cannot stall it.
+constexpr auto kLongestWait = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
-// Two short lines, to fit under a single 256-pixel display.
-constexpr const char* kKeysHelp[] = {"1-4: x1 x10 x100 x1000   Space: pause   Tab: display",
-                                     "F12: pictures of the displays   Ctrl+Q: quit"};
+constexpr std::size_t kLongestHeldName = 29;  // the longest name the module holds a target by
+
+// What the keys do, a part each: the status lines wrap them to the window's width.
+const std::vector<StatusPart> kKeyParts = {
+    {"1-4: x1 x10 x100 x1000", ""}, {"Space: pause", ""}, {"Tab: next display", ""},
+    {"F12: pictures", ""},          {"H: help", ""},      {"Ctrl+Q: quit", ""},
+};
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -34,6 +43,12 @@ std::string Seconds(double t) {
   return text;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + '\n';
+  return joined;
+}
+
 Event EventOf(EventKind kind, const std::string& display) {
   Event event;
   event.kind = kind;
@@ -41,35 +56,65 @@ Event EventOf(EventKind kind, const std::string& display) {
   return event;
 }
 
+// Keys the host keeps for itself: it gives them to no display, with Shift or without.
+bool HostsOwnKey(std::uint32_t key) {
+  return key == usage::kEscape || key == usage::kF1 || key == usage::kF2 || key == usage::kGrave;
+}
+
+// The character a host key code stands for on the keyboard, for the help: 'T' for 20.
+std::string KeyName(DWORD hostCode) {
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (HostKeyCode(usage::kA + static_cast<std::uint32_t>(c - 'A')) == hostCode)
+      return std::string(1, c);
+  }
+  for (char c = '1'; c <= '9'; ++c) {
+    if (HostKeyCode(usage::k1 + static_cast<std::uint32_t>(c - '1')) == hostCode)
+      return std::string(1, c);
+  }
+  if (HostKeyCode(usage::k0) == hostCode) return "0";
+  return "code " + std::to_string(hostCode);
+}
+
 }  // namespace
 
 LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options)
     : window_(window),
       options_(std::move(options)),
+      durationText_(Seconds(scenario.duration) + ".00"),
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))) {
+          std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
+      room_(window.Screen()) {
+  // Ctrl+C in the terminal, a hang-up or a kill ends the session as Ctrl+Q does, its outputs
+  // written; a second one stops at once.
+  output::SetGracefulStop(true);
   if (!options_.recordPath.empty()) {
     std::string description = "A session recorded by corvane-sim --live, flying " + scenario.source;
     if (!scenario.description.empty()) description += ": " + scenario.description;
     recordHeader_ = scenario::HeaderLine(scenario, description);
   }
+  if (options_.name.empty()) options_.name = scenario.source;
 }
 
+LivePilot::~LivePilot() { output::SetGracefulStop(false); }
+
 void LivePilot::OpenRecord() {
-  if (options_.recordPath.empty() || record_.is_open()) return;
-  // Opened once the flight is under way (the module loaded, its outputs checked), so that a
-  // flight that never starts leaves a file of that name as it was.
-  record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
-  record_ << recordHeader_ << '\n' << std::flush;
-  if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
+  if (options_.recordPath.empty() || record_ != nullptr) return;
+  if (options_.outputs == nullptr) throw LiveError("a session record needs the run's outputs");
+  // Opened once the flight is under way (the module loaded, its outputs checked); it takes its
+  // name with the flight's other outputs when the session ends.
+  record_ = &options_.outputs->Open(options_.recordPath, "the session record");
+  WriteRecordLine(recordHeader_);
+}
+
+void LivePilot::WriteRecordLine(const std::string& line) {
+  if (!record_->Write(line.data(), line.size()) || !record_->Write("\n", 1))
+    throw output::OutputError(record_->Failure());
 }
 
 void LivePilot::Record(const Event& event, double t) {
   if (options_.recordPath.empty()) return;
   OpenRecord();
-  // Line by line, so that a session cut short keeps all it did.
-  record_ << scenario::EventLine(event, t) << '\n' << std::flush;
-  if (!record_) throw LiveError(options_.recordPath + ": cannot write the session record");
+  WriteRecordLine(scenario::EventLine(event, t));
 }
 
 void LivePilot::Carried(const Event& event, double t) {
@@ -80,6 +125,7 @@ void LivePilot::Carried(const Event& event, double t) {
 bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) {
   cockpit_ = &cockpit;
   stepTime_ = t;
+  ++steps_;
   OpenRecord();
   ended_ = !next;
   if (!started_) {
@@ -90,31 +136,28 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
   TakeEvents();  // the displays the step's events opened or closed, before any click lands
   for (;;) {
     Clock::time_point now = Clock::now();
-    const bool stepDue = next && !paused_ && simClock_ >= *next;
-    int waitMs = 0;
-    if (!stepDue && !pumpNow_) {
-      Clock::time_point until = nextFrame_;
-      if (next && !paused_) {
-        const std::chrono::duration<double> toStep((*next - simClock_) / speed_);
-        until = std::min(until, now + std::chrono::duration_cast<Clock::duration>(toStep));
-      }
-      waitMs = static_cast<int>(std::max<long long>(
-          0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
-    }
+    const int waitMs = WaitMs(now, next);
     if (waitMs > 0 || pumpNow_ || now - lastPump_ >= kPumpInterval) Pump(waitMs);
-    if (quit_) return false;
+    if (output::StopRequested() && !quit_) {
+      quit_ = true;
+      endedBy_ = "interrupted by a signal";
+    }
+    if (quit_) {
+      output::SetGracefulStop(false);  // from here on a signal stops the commit and cleans up
+      return false;
+    }
 
     now = Clock::now();
     if (!paused_) simClock_ += std::chrono::duration<double>(now - lastTick_).count() * speed_;
     lastTick_ = now;
     TakeEvents();
-    Refresh(now);
+    if (visible_) Refresh(now);
     if (awaited_) pumpNow_ = true;  // the injected input is still on its way
-    if (now >= nextFrame_) {
+    if (now >= nextFrame_ && FrameWanted()) {
       DrawFrame(now);
       if (!pumpNow_) scriptReady_ = true;
     }
-    RunScript();
+    RunScript(now);
     if (next && !paused_ && simClock_ >= *next && !pumpNow_) {
       if (!ScriptHoldsTheClock()) return true;
       simClock_ = *next;  // no backlog of steps builds up while the script holds them
@@ -122,9 +165,41 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
   }
 }
 
+int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
+  if (pumpNow_ || ScriptRunsNow()) return 0;
+  Clock::time_point until = now + kLongestWait;
+  if (next && !paused_ && !ScriptHoldsTheClock()) {
+    const std::chrono::duration<double> toStep(std::max(0.0, *next - simClock_) / speed_);
+    until = std::min(until, now + std::chrono::duration_cast<Clock::duration>(toStep));
+  }
+  if (visible_) {
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(options_.refresh));
+    Host& host = Host::Get();
+    for (const Panel& panel : panels_) {
+      const HostDisplay* display = host.displays.Find(panel.id);
+      if (display == nullptr) continue;
+      if (panel.paintNow || display->invalidations != panel.invalidations) return 0;
+      until = std::min(until, panel.lastPaint + interval);
+    }
+  }
+  if (FrameWanted()) until = std::min(until, nextFrame_);
+  if (waitEnds_) until = std::min(until, *waitEnds_);
+  if (until <= now) return 0;
+  // Rounded up: woken a little late rather than early, to find nothing due yet.
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+}
+
+bool LivePilot::FrameWanted() const {
+  if (!scriptReady_) return true;  // the script goes on once a frame shows its last step
+  if (!visible_) return false;     // nothing can be seen: drawn once shown again
+  return dirty_ || Joined(StatusLines()) != shownStatus_ || Title() != shownTitle_;
+}
+
 void LivePilot::Pump(int timeoutMs) {
   lastPump_ = Clock::now();
   pumpNow_ = false;
+  ++wakeups_;
   Input input;
   if (!window_.Next(input, timeoutMs)) return;
   Handle(input);
@@ -136,23 +211,63 @@ void LivePilot::Handle(const Input& input) {
   switch (input.kind) {
     case Input::Kind::Quit:
       quit_ = true;
+      if (endedBy_.empty()) endedBy_ = window_.Lost();
       break;
     case Input::Kind::Exposed:
       dirty_ = true;
       break;
+    case Input::Kind::Resized:
+      userSized_ = true;
+      room_ = {input.width, input.height};
+      LayOut();
+      break;
+    case Input::Kind::Hidden:
+      visible_ = false;
+      break;
+    case Input::Kind::Shown:
+      if (!visible_) {
+        visible_ = true;
+        for (Panel& panel : panels_) panel.paintNow = true;  // none was painted while hidden
+        dirty_ = true;
+      }
+      break;
     case Input::Kind::Press:
       Press(input.x, input.y);
+      break;
+    case Input::Kind::Release:
+      if (pressed_) dirty_ = true;
+      pressed_.reset();
+      break;
+    case Input::Kind::Motion:
+      Point(input.x, input.y);
       break;
     case Input::Kind::Key:
       HandleKey(input);
       break;
     case Input::Kind::Text:
       if (boxShown_) {
+        const std::string before = entry_.Text();
         entry_.Type(input.text);
+        if (entry_.Text() != before) boxRefused_ = false;  // edited: a new answer to give
         dirty_ = true;
       }
       break;
   }
+}
+
+void LivePilot::Point(int x, int y) {
+  pointer_.reset();
+  if (x >= 0 && y >= 0) pointer_ = {x, y};
+  std::optional<ButtonMark> over;
+  if (pointer_ && !boxShown_) {
+    const std::optional<Hit> hit = HitAt(layout_, x, y);
+    if (hit && hit->button) over = ButtonMark{hit->panel, *hit->button};
+  }
+  const bool same = over.has_value() == hovered_.has_value() &&
+                    (!over || (over->panel == hovered_->panel && over->button == hovered_->button));
+  if (same) return;
+  hovered_ = over;
+  dirty_ = true;
 }
 
 void LivePilot::Press(int x, int y) {
@@ -162,6 +277,8 @@ void LivePilot::Press(int x, int y) {
   const PanelPlace& place = layout_.panels[hit->panel];
   Select(place.id);
   if (!hit->button) return;
+  pressed_ = ButtonMark{hit->panel, *hit->button};
+  dirty_ = true;
   Event press = EventOf(EventKind::Button, place.display);
   press.button = *hit->button;
   press.flags = 1;  // the host's press event
@@ -175,6 +292,17 @@ void LivePilot::HandleKey(const Input& input) {
   }
   if (boxShown_) {
     HandleBoxKey(input.usage);
+    return;
+  }
+  if (input.usage == usage::kEscape && help_) {
+    help_ = false;
+    dirty_ = true;
+    return;
+  }
+  if (HostsOwnKey(input.usage)) return;
+  if (input.shift != Shift::None) {
+    // As the host gives keys: left Shift to its first display, right Shift to its second.
+    KeyTo(input.shift == Shift::Left ? 0 : 1, input.usage);
     return;
   }
   switch (input.usage) {
@@ -192,11 +320,8 @@ void LivePilot::HandleKey(const Input& input) {
       return;
     case usage::kTab:
       if (!panels_.empty()) {
-        auto at = std::find_if(panels_.begin(), panels_.end(),
-                               [&](const Panel& p) { return p.id == selected_; });
-        const std::size_t index =
-            at == panels_.end() ? 0 : (at - panels_.begin() + 1) % panels_.size();
-        Select(panels_[index].id);
+        const std::optional<std::size_t> at = SelectedIndex();
+        Select(panels_[at ? (*at + 1) % panels_.size() : 0].id);
       }
       return;
     case usage::kF12: {
@@ -206,15 +331,22 @@ void LivePilot::HandleKey(const Input& input) {
       for (const std::string& display : displays) Command(EventOf(EventKind::Paint, display));
       return;
     }
+    case usage::kH:
+      help_ = !help_;
+      dirty_ = true;
+      return;
     default:
       break;
   }
-  const std::optional<std::uint32_t> code = HostKeyCode(input.usage);
-  Panel* panel = Selected();
-  if (!code || panel == nullptr) return;
-  Event key = EventOf(EventKind::Key, panel->display);
-  key.key = *code;
-  Command(key);
+  if (const std::optional<std::size_t> at = SelectedIndex()) KeyTo(*at, input.usage);
+}
+
+void LivePilot::KeyTo(std::size_t panel, std::uint32_t key) {
+  const std::optional<std::uint32_t> code = HostKeyCode(key);
+  if (!code || panel >= panels_.size()) return;
+  Event event = EventOf(EventKind::Key, panels_[panel].display);
+  event.key = *code;
+  Command(event);
 }
 
 void LivePilot::HandleBoxKey(std::uint32_t key) {
@@ -224,6 +356,7 @@ void LivePilot::HandleBoxKey(std::uint32_t key) {
     if (key != usage::kEscape) answer.text = entry_.Text();
     Command(answer);
   } else if (key == usage::kBackspace) {
+    if (!entry_.Text().empty()) boxRefused_ = false;
     entry_.Erase();
     dirty_ = true;
   }
@@ -241,17 +374,22 @@ void LivePilot::Select(int id) {
 }
 
 LivePilot::Panel* LivePilot::Selected() {
-  for (Panel& panel : panels_) {
-    if (panel.id == selected_) return &panel;
+  const std::optional<std::size_t> at = SelectedIndex();
+  return at ? &panels_[*at] : nullptr;
+}
+
+std::optional<std::size_t> LivePilot::SelectedIndex() const {
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    if (panels_[i].id == selected_) return i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void LivePilot::SyncDisplays() {
   synced_ = true;
   Host& host = Host::Get();
   std::vector<Panel> panels;
-  std::vector<DisplaySize> sizes;
+  sizes_.clear();
   for (const auto& [name, id] : cockpit_->OpenDisplays()) {
     const HostDisplay* display = host.displays.Find(id);
     if (display == nullptr) continue;
@@ -267,26 +405,64 @@ void LivePilot::SyncDisplays() {
       panel.invalidations = display->invalidations;
       panels.push_back(std::move(panel));
     }
-    sizes.push_back({name, id, display->width, display->height});
+    sizes_.push_back({name, id, display->width, display->height});
   }
   panels_ = std::move(panels);
-  layout_ = LayOutWindow(sizes, options_.scale);
+  hovered_.reset();
+  pressed_.reset();
+  if (Selected() == nullptr && !panels_.empty()) selected_ = panels_.front().id;
+  LayOut();
+}
+
+void LivePilot::LayOut() {
+  // The status lines first: how many the width needs is the same at every scale.
+  statusColumns_ = StatusColumns(LayOutWindow(sizes_, 1, 0).width);
+  stateLines_ = WrapParts(StateParts(true), statusColumns_).size();
+  keyLines_ = WrapParts(kKeyParts, statusColumns_);
+  const int lines = static_cast<int>(stateLines_ + keyLines_.size());
+  const int largest = userSized_ ? render::kLargestScale : options_.scale;
+  const int scale = FittingScale(sizes_, lines, largest, room_);
+  const bool rescaled = scale != layout_.scale || layout_.panels.empty();
+  layout_ = LayOutWindow(sizes_, scale, lines);
   picture_.reset();
   dirty_ = true;
-  if (Selected() == nullptr && !panels_.empty()) {
-    selected_ = panels_.front().id;
+  if (rescaled)
     for (Panel& panel : panels_) RenderPicture(panel);
-  }
+  // Until the user gives it a size, the window takes the picture's, as far as the screen allows.
+  if (!userSized_) window_.Fit(layout_.width, layout_.height);
+  if (pointer_) Point(pointer_->first, pointer_->second);
 }
 
 void LivePilot::SyncBox() {
   const InputBox& box = Host::Get().inputBox;
-  if (box.IsOpen() == boxShown_) return;
-  boxShown_ = box.IsOpen();
-  entry_.Clear();
-  if (boxShown_ && box.Current()->initialText) entry_.Type(*box.Current()->initialText);
-  window_.TypeText(boxShown_);
-  dirty_ = true;
+  if (!box.IsOpen()) {
+    if (boxShown_) {
+      boxShown_ = false;
+      boxRefused_ = false;
+      window_.TypeText(false);
+      dirty_ = true;
+    }
+    return;
+  }
+  const InputBoxRequest& open = *box.Current();
+  if (!boxShown_ || box.OpenedCount() != boxOpened_) {
+    // A box of its own: the host closed any other without calling it.
+    if (!boxShown_) window_.TypeText(true);
+    boxShown_ = true;
+    boxOpened_ = box.OpenedCount();
+    boxRefusals_ = open.refusals;
+    boxRefused_ = false;
+    entry_.Set(open.text);
+    hovered_.reset();
+    pressed_.reset();
+    dirty_ = true;
+  } else if (open.refusals != boxRefusals_) {
+    // Refused: the host keeps the box open with the text as typed, for the pilot to edit.
+    boxRefusals_ = open.refusals;
+    boxRefused_ = true;
+    entry_.Set(open.text);
+    dirty_ = true;
+  }
 }
 
 void LivePilot::TakeEvents() {
@@ -304,11 +480,11 @@ void LivePilot::TakeEvents() {
     if (event.kind == EventKind::Paint) {
       // The scenario's own paint (or F12's): the window shows what it drew.
       if (const HostDisplay* display = host.displays.Find(panel->id)) {
-        panel->frame = render::Capture(*display);
         panel->invalidations = display->invalidations;
         panel->lastPaint = Clock::now();
         panel->paintNow = false;
-        RenderPicture(*panel);
+        ++modulePaints_;
+        TakeFrame(*panel, render::Capture(*display));
       }
     } else if (event.kind == EventKind::Key || event.kind == EventKind::Button) {
       panel->paintNow = true;  // the host repaints a display at once after a command
@@ -336,39 +512,111 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   const Clock::time_point start = Clock::now();
   host.displays.Paint(panel.id);
   times_.paint.push_back(Milliseconds(Clock::now() - start));
+  ++modulePaints_;
   const HostDisplay& display = host.displays.Get(panel.id);
   panel.invalidations = display.invalidations;
-  panel.frame = render::Capture(display);
   panel.lastPaint = now;
   panel.paintNow = false;
-  RenderPicture(panel);
+  TakeFrame(panel, render::Capture(display));
+}
+
+void LivePilot::TakeFrame(Panel& panel, render::Frame frame) {
+  // A repaint that draws what the window shows already (a paused flight) is not drawn again.
+  const bool same = panel.frame && SameFrame(*panel.frame, frame);
+  panel.frame = std::move(frame);
+  if (!same) RenderPicture(panel);
 }
 
 void LivePilot::RenderPicture(Panel& panel) {
   if (!panel.frame) return;
   const Clock::time_point start = Clock::now();
   const std::string caption = panel.display + (panel.id == selected_ ? "   < keys" : "");
-  panel.picture = render::RenderPanel(*panel.frame, caption, options_.scale);
+  panel.picture = render::RenderPanel(*panel.frame, caption, layout_.scale);
   drawingSinceFrame_ += Milliseconds(Clock::now() - start);
   dirty_ = true;
 }
 
-std::string LivePilot::StatusText() const {
-  const Host& host = Host::Get();
-  std::string text = "t = " + Seconds(stepTime_) + " s   ";
-  if (paused_) {
-    text += "paused";
-  } else {
-    text += 'x';
-    text += std::to_string(speed_);
+std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
+  std::vector<StatusPart> parts;
+  if (longest) {
+    parts.push_back({"t = " + durationText_ + " s", ""});
+    parts.push_back({"x1000", ""});
+    parts.push_back({"Focus: ", std::string(kLongestHeldName, 'M')});
+    parts.push_back({"frame 999.9 ms", ""});
+    parts.push_back({"(end of flight)", ""});
+    return parts;
   }
+  const Host& host = Host::Get();
+  parts.push_back({"t = " + Seconds(stepTime_) + " s", ""});
+  parts.push_back({paused_ ? "paused" : "x" + std::to_string(speed_), ""});
   const SimObject* focus = host.world.LiveVessel(host.world.Focus());
-  text += "   Focus: " + (focus != nullptr ? focus->name : std::string("none"));
+  if (focus != nullptr)
+    parts.push_back({"Focus: ", render::TextAsUtf8(focus->name)});
+  else
+    parts.push_back({"Focus: none", ""});
   char frame[48];
-  std::snprintf(frame, sizeof frame, "   frame %.1f ms", shownFrameMs_);
-  text += frame;
-  if (ended_) text += "   (end of flight)";
-  return text;
+  std::snprintf(frame, sizeof frame, "frame %.1f ms", shownFrameMs_);
+  parts.push_back({frame, ""});
+  if (ended_) parts.push_back({"(end of flight)", ""});
+  return parts;
+}
+
+// The state in the lines the layout keeps for it: the focus name shortened where it must be.
+std::vector<std::string> LivePilot::StatusLines() const {
+  return FitParts(StateParts(false), statusColumns_, stateLines_);
+}
+
+std::string LivePilot::Title() const {
+  std::string state = paused_ ? "paused" : "running x" + std::to_string(speed_);
+  if (ended_) state = "end of flight";
+  return options_.name + " - " + state + " - Corvane (corvane-sim --live)";
+}
+
+// Short lines, so that the help keeps the status text's size over a single 256-pixel display.
+HelpView LivePilot::Help() const {
+  HelpView help;
+  const std::optional<std::size_t> at = SelectedIndex();
+  help.title = at ? "\"" + panels_[*at].display + "\": buttons and keys (H closes)"
+                  : "No display is open (H closes)";
+  std::vector<std::string>& lines = help.lines;
+  if (at) {
+    Host& host = Host::Get();
+    const Panel& panel = panels_[*at];
+    const MFDBUTTONMENU* menu = nullptr;
+    const int entries =
+        host.displays.Find(panel.id) != nullptr ? host.displays.ButtonMenu(panel.id, &menu) : 0;
+    for (int i = 0; i < entries && menu != nullptr; ++i) {
+      const MFDBUTTONMENU& entry = menu[i];
+      const auto bt = static_cast<std::size_t>(i);
+      std::string label;
+      if (panel.frame && bt < panel.frame->buttonLabels.size() && panel.frame->buttonLabels[bt])
+        label = *panel.frame->buttonLabels[bt];
+      label.resize(std::max<std::size_t>(label.size(), 4), ' ');
+      const std::string key =
+          entry.selchar != 0 ? "Shift+" + std::string(1, entry.selchar) : std::string(7, ' ');
+      std::string line = "  " + label + " " + key + "  ";
+      if (entry.line1 != nullptr) line += render::TextAsUtf8(entry.line1);
+      if (entry.line2 != nullptr) line += std::string(" ") + render::TextAsUtf8(entry.line2);
+      lines.push_back(line);
+    }
+    lines.push_back(*at == 0   ? "In the host: left Shift+key, display 1"
+                    : *at == 1 ? "In the host: right Shift+key, display 2"
+                               : "In the host: no Shift+key (displays 1, 2 only)");
+    for (const RegisteredMode& mode : host.displays.Modes()) {
+      if (mode.name == "Corvane")
+        lines.push_back("Mode key on the host's mode page: " + KeyName(mode.key));
+    }
+  }
+  lines.push_back("");
+  lines.push_back("In this window:");
+  lines.push_back("  click a button, or press its key alone,");
+  lines.push_back("    for the framed display (Tab: the next)");
+  lines.push_back("  Shift+key as in the host: left Shift for");
+  lines.push_back("    display 1, right Shift for display 2");
+  lines.push_back("  Esc F1 F2 `: the host's own, no display's");
+  lines.push_back("  1-4: x1 x10 x100 x1000   Space: pause");
+  lines.push_back("  F12: pictures   Ctrl+Q: quit");
+  return help;
 }
 
 void LivePilot::DrawFrame(Clock::time_point now) {
@@ -382,25 +630,37 @@ void LivePilot::DrawFrame(Clock::time_point now) {
     recentFrames_.clear();
     figureShown_ = now;
   }
-  const std::string status = StatusText();
-  if (!dirty_ && status == shownStatus_) return;
+  const std::string title = Title();
+  if (title != shownTitle_) {
+    window_.SetTitle(title);
+    shownTitle_ = title;
+  }
+  if (!visible_) return;  // drawn once it can be seen again
+  const std::vector<std::string> status = StatusLines();
+  const std::string statusKey = Joined(status);
+  if (!dirty_ && statusKey == shownStatus_) return;
   const Clock::time_point start = Clock::now();
   if (!picture_) picture_ = render::MakeRaster(layout_.width, layout_.height);
-  std::vector<const render::Surface*> pictures;
-  for (const Panel& panel : panels_) pictures.push_back(panel.picture ? &*panel.picture : nullptr);
-  std::optional<InputBoxView> box;
+  WindowView view;
+  for (const Panel& panel : panels_)
+    view.panels.push_back(panel.picture ? &*panel.picture : nullptr);
+  view.withKeys = SelectedIndex();
+  view.hovered = hovered_;
+  view.pressed = pressed_;
   const InputBox& hostBox = Host::Get().inputBox;
   if (boxShown_ && hostBox.IsOpen()) {
     const auto characters =
         static_cast<std::size_t>(std::clamp(hostBox.Current()->visibleWidth, 1, 80));
-    box = InputBoxView{hostBox.Current()->title, entry_.Visible(characters), characters,
-                       std::nullopt};
+    view.box = InputBoxView{hostBox.Current()->title, entry_.Visible(characters), characters,
+                            std::nullopt, boxRefused_};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
       const HostDisplay* display = Host::Get().displays.Find(panels_[i].id);
-      if (display != nullptr && display->object == hostBox.Current()->userData) box->over = i;
+      if (display != nullptr && display->object == hostBox.Current()->userData) view.box->over = i;
     }
   }
-  ComposeWindow(picture_->get(), layout_, pictures, box, {status, {kKeysHelp[0], kKeysHelp[1]}});
+  view.status = {status, keyLines_};
+  if (help_) view.help = Help();
+  ComposeWindow(picture_->get(), layout_, view);
   const Clock::time_point drawn = Clock::now();
   cairo_surface_t* surface = picture_->get();
   window_.Show(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface)),
@@ -410,24 +670,55 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   recentFrames_.push_back(times_.draw.back() + times_.present.back());
   drawingSinceFrame_ = 0.0;
   dirty_ = false;
-  shownStatus_ = status;
+  shownStatus_ = statusKey;
 }
 
 bool LivePilot::ScriptHoldsTheClock() const {
   if (scriptNext_ >= options_.script.size()) return false;
   const ScriptStep& step = options_.script[scriptNext_];
+  if (step.kind == ScriptStep::Kind::Wait) return false;
   return step.kind != ScriptStep::Kind::Until || stepTime_ >= step.until;
 }
 
-void LivePilot::RunScript() {
+// The script has a step to take at once: it is ready, and its next step waits for nothing.
+bool LivePilot::ScriptRunsNow() const {
+  if (!scriptReady_ || scriptNext_ >= options_.script.size()) return false;
+  const ScriptStep& step = options_.script[scriptNext_];
+  if (step.kind == ScriptStep::Kind::Until) return stepTime_ >= step.until || ended_;
+  if (step.kind == ScriptStep::Kind::Wait) return !waitEnds_;
+  return true;
+}
+
+void LivePilot::RunScript(Clock::time_point now) {
   if (!scriptReady_ || scriptNext_ >= options_.script.size()) return;
   const ScriptStep& step = options_.script[scriptNext_];
-  Input input;
+  std::vector<Input> inputs(1);
+  Input& input = inputs.front();
+  const auto buttonAt = [&]() -> std::pair<int, int> {
+    auto place = std::find_if(layout_.panels.begin(), layout_.panels.end(),
+                              [&](const PanelPlace& p) { return p.display == step.display; });
+    if (place == layout_.panels.end())
+      throw LiveError(step.where + ": no display \"" + step.display + "\" is open");
+    if (step.button < 0 || static_cast<std::size_t>(step.button) >= place->panel.buttons.size())
+      throw LiveError(step.where + ": the panel has no button " + std::to_string(step.button));
+    return ButtonCentre(layout_, static_cast<std::size_t>(place - layout_.panels.begin()),
+                        step.button);
+  };
   switch (step.kind) {
     case ScriptStep::Kind::Until:
       if (stepTime_ < step.until && !ended_) return;
       ++scriptNext_;
       scriptReady_ = false;  // the next step sees the window drawn at this time
+      return;
+    case ScriptStep::Kind::Wait:
+      if (!waitEnds_) {
+        waitEnds_ = now + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(step.until));
+      }
+      if (now < *waitEnds_) return;
+      waitEnds_.reset();
+      ++scriptNext_;
+      scriptReady_ = false;
       return;
     case ScriptStep::Kind::Snapshot:
       Snapshot(step);
@@ -437,31 +728,50 @@ void LivePilot::RunScript() {
       input.kind = Input::Kind::Key;
       input.usage = step.usage;
       input.ctrl = step.ctrl;
+      input.shift = step.shift == "left"    ? Shift::Left
+                    : step.shift == "right" ? Shift::Right
+                                            : Shift::None;
       break;
-    case ScriptStep::Kind::Click: {
-      auto place = std::find_if(layout_.panels.begin(), layout_.panels.end(),
-                                [&](const PanelPlace& p) { return p.display == step.display; });
-      if (place == layout_.panels.end())
-        throw LiveError(step.where + ": no display \"" + step.display + "\" is open");
-      if (step.button < 0 || static_cast<std::size_t>(step.button) >= place->panel.buttons.size())
-        throw LiveError(step.where + ": the panel has no button " + std::to_string(step.button));
-      const auto [x, y] = ButtonCentre(
-          layout_, static_cast<std::size_t>(place - layout_.panels.begin()), step.button);
-      input.kind = Input::Kind::Press;
-      input.x = x;
-      input.y = y;
+    case ScriptStep::Kind::Click:
+    case ScriptStep::Kind::Press:
+    case ScriptStep::Kind::Release:
+    case ScriptStep::Kind::Hover: {
+      std::tie(input.x, input.y) = buttonAt();
+      input.kind = step.kind == ScriptStep::Kind::Hover     ? Input::Kind::Motion
+                   : step.kind == ScriptStep::Kind::Release ? Input::Kind::Release
+                                                            : Input::Kind::Press;
+      if (step.kind == ScriptStep::Kind::Click) {
+        Input release = input;
+        release.kind = Input::Kind::Release;
+        inputs.push_back(release);
+      }
       break;
     }
+    case ScriptStep::Kind::Leave:
+      input.kind = Input::Kind::Motion;
+      input.x = input.y = -1;
+      break;
+    case ScriptStep::Kind::Resize:
+      input.kind = Input::Kind::Resized;
+      input.width = step.width;
+      input.height = step.height;
+      break;
+    case ScriptStep::Kind::Minimise:
+      input.kind = Input::Kind::Hidden;
+      break;
+    case ScriptStep::Kind::Restore:
+      input.kind = Input::Kind::Shown;
+      break;
     case ScriptStep::Kind::Type:
       input.kind = Input::Kind::Text;
       input.text = step.text;
       break;
   }
-  window_.Inject(input);
+  for (const Input& each : inputs) window_.Inject(each);
   ++scriptNext_;
   scriptReady_ = false;
   pumpNow_ = true;
-  awaited_ = input.kind;
+  awaited_ = inputs.back().kind;
 }
 
 void LivePilot::Snapshot(const ScriptStep& step) {
@@ -470,19 +780,77 @@ void LivePilot::Snapshot(const ScriptStep& step) {
   render::Surface surface(cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(shown.pixels.data()), CAIRO_FORMAT_RGB24, shown.width,
       shown.height, shown.width * 4));
-  const std::string error = render::WritePng(surface.get(), step.text);
-  if (!error.empty()) throw LiveError(step.where + ": " + error);
-  nlohmann::ordered_json glass = nlohmann::ordered_json::object();
+  using nlohmann::ordered_json;
+  const WindowFacts facts = window_.Facts();
+  // The glass in the window's pixels; pixel for pixel only where the picture is at its own size.
+  const bool ownSize =
+      facts.picture.width == layout_.width && facts.picture.height == layout_.height;
+  const auto rect = [&](double left, double top, double width, double height) {
+    return ordered_json{{"left", facts.pictureX + static_cast<int>(left)},
+                        {"top", facts.pictureY + static_cast<int>(top)},
+                        {"width", static_cast<int>(width)},
+                        {"height", static_cast<int>(height)}};
+  };
+  ordered_json glass = ordered_json::object();
+  ordered_json rims = ordered_json::object();
+  ordered_json buttons = ordered_json::object();
+  const double rim = 3.0 * layout_.scale;
   for (const PanelPlace& place : layout_.panels) {
     const render::Rect& g = place.panel.glass;
-    glass[place.display] = {{"left", place.left + static_cast<int>(g.left)},
-                            {"top", static_cast<int>(g.top)},
-                            {"width", static_cast<int>(g.Width())},
-                            {"height", static_cast<int>(g.Height())}};
+    glass[place.display] = rect(place.left + g.left, g.top, g.Width(), g.Height());
+    // The rim round the glass: its top edge, where the display with the keys is framed.
+    rims[place.display] = rect(place.left + g.left - rim, g.top - rim, g.Width() + 2 * rim, rim);
+    ordered_json rects = ordered_json::array();
+    for (const render::Rect& b : place.panel.buttons)
+      rects.push_back(rect(place.left + b.left, b.top, b.Width(), b.Height()));
+    buttons[place.display] = rects;
   }
-  std::ofstream sidecar(step.text + ".json", std::ios::binary | std::ios::trunc);
-  sidecar << nlohmann::ordered_json{{"scale", options_.scale}, {"glass", glass}}.dump() << '\n';
-  if (!sidecar) throw LiveError(step.where + ": cannot write " + step.text + ".json");
+  // The status lines' right margin, which no text may reach.
+  const int margin = 6 * layout_.scale;
+  const ordered_json statusMargin =
+      rect(layout_.width - margin, layout_.statusTop, margin, layout_.height - layout_.statusTop);
+  const auto box = [](int x, int y, const Area& area) {
+    return ordered_json{{"x", x}, {"y", y}, {"width", area.width}, {"height", area.height}};
+  };
+  ordered_json sidecar{
+      {"scale", layout_.scale},
+      {"own_size", ownSize},
+      {"glass", glass},
+      {"rims", rims},
+      {"buttons", buttons},
+      {"status_margin", statusMargin},
+      {"window", box(facts.x, facts.y, facts.size)},
+      {"screen", box(facts.screenX, facts.screenY, facts.screen)},
+      {"picture", box(facts.pictureX, facts.pictureY, facts.picture)},
+      {"title", facts.title},
+      {"status", StatusLines()},
+      {"status_columns", statusColumns_},
+      {"keys_lines", keyLines_},
+      {"box", boxShown_ ? ordered_json{{"text", entry_.Text()}, {"refused", boxRefused_}}
+                        : ordered_json(nullptr)},
+      {"help", help_},
+      {"steps", steps_},
+      {"module_paints", modulePaints_},
+      {"wakeups", wakeups_},
+      {"frames", static_cast<long>(times_.draw.size())},
+  };
+  const std::string places = sidecar.dump() + "\n";
+  // The picture and its glass places, written as a run's outputs are: both or neither.
+  try {
+    output::OutputSet outputs;
+    output::OutputFile& picture = outputs.Open(step.text, "the snapshot");
+    if (!render::WritePng(surface.get(), picture)) throw output::OutputError(picture.Failure());
+    // Beside a picture file only: a snapshot sent to a device or a pipe makes no file beside it.
+    if (!picture.InPlace()) {
+      output::OutputFile& sidecarFile =
+          outputs.Open(step.text + ".json", "the snapshot's glass places");
+      if (!sidecarFile.Write(places.data(), places.size()))
+        throw output::OutputError(sidecarFile.Failure());
+    }
+    outputs.Commit();
+  } catch (const output::OutputError& error) {
+    throw LiveError(step.where + ": " + error.what());
+  }
 }
 
 std::string Summary(const std::vector<double>& milliseconds) {

@@ -1,15 +1,18 @@
 // corvane-sim --live: the flight in real time in a window, with the user at the controls. The
-// simulation clock runs at 1x, 10x, 100x or 1000x of real time or stands paused, and each time
-// step waits for its time. Each display is painted as the host paints it: at the refresh interval
-// of real time, and at once when it asks (InvalidateDisplay) or gets a command; the window is
-// drawn from the last paints at most as often as the screen shows a new picture. Clicks on a
-// panel's buttons and keys reach the selected display as the host's button presses and key codes;
-// the host's input box is drawn and typed into in the window. Every event carried, the scenario's
-// and the user's, can be recorded as a scenario that flies the same session again.
+// simulation clock runs at 1x, 10x, 100x or 1000x of real time or stands paused; each time step
+// waits for its time, and none is taken while paused, as the host reports none then. Each display
+// is painted as the host paints it: at the refresh interval of real time, and at once when it asks
+// (InvalidateDisplay) or gets a command; the window is drawn from the last paints when something
+// changed, at most as often as the screen shows a new picture. Between those the pilot waits for
+// the window's events: idle, paused or minimised, it does not poll. Clicks on a panel's buttons
+// and keys reach a display as the host's button presses and key codes: Shift+key as in the host
+// (left Shift the first display, right Shift the second), a plain key the display framed as having
+// the keys; the host's input box is drawn and typed into in the window. The window is laid out at
+// the largest scale that fits the screen (or the size the user gave it). Every event carried, the
+// scenario's and the user's, can be recorded as a scenario that flies the same session again.
 #pragma once
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,18 +20,24 @@
 
 #include "LiveLayout.h"
 #include "LiveView.h"
+#include "StatusLine.h"
 #include "TestScript.h"
 #include "TextEntry.h"
 #include "Window.h"
 #include "sim/app/Flyer.h"
+#include "sim/output/OutputSet.h"
 #include "sim/render/Frame.h"
 
 namespace simhost::live {
 
 struct LiveOptions {
-  int scale = 2;
+  int scale = 2;           // the largest the window is drawn at before the user resizes it
+  std::string name;        // the scenario's, for the window's title
   double refresh = 1.0;    // s of real time between a display's paints
   std::string recordPath;  // the session as a JSON Lines scenario; empty: none
+  // The run's outputs, which the record joins (committed with the flight's); needed with a
+  // recordPath.
+  output::OutputSet* outputs = nullptr;
   std::vector<ScriptStep> script;
 };
 
@@ -47,13 +56,19 @@ class LiveError : public std::runtime_error {
 
 class LivePilot final : public app::Pilot {
  public:
-  // AfterStep and Carried throw LiveError when the record cannot be written.
+  // AfterStep and Carried throw output::OutputError when the record cannot be written.
   LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options);
+  ~LivePilot() override;
 
   bool AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) override;
   void Carried(const scenario::Event& event, double t) override;
 
   const FrameTimes& Times() const { return times_; }
+  // The window's title for a state: "NAME - running x10 - Corvane (corvane-sim --live)".
+  std::string Title() const;
+  // Why the session ended when neither Ctrl+Q nor closing the window ended it ("the window was
+  // lost: ...", "interrupted by a signal"); empty otherwise.
+  const std::string& EndedBy() const { return endedBy_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -70,33 +85,45 @@ class LivePilot final : public app::Pilot {
 
   void OpenRecord();
   void Record(const scenario::Event& event, double t);
+  int WaitMs(Clock::time_point now, std::optional<double> next);
+  bool FrameWanted() const;
+  void WriteRecordLine(const std::string& line);
   void Pump(int timeoutMs);
   void Handle(const Input& input);
   void HandleKey(const Input& input);
   void HandleBoxKey(std::uint32_t usage);
   void Press(int x, int y);
+  void Point(int x, int y);
+  void KeyTo(std::size_t panel, std::uint32_t usage);
   void Command(const scenario::Event& event);
   void Select(int id);
   void SyncDisplays();
+  void LayOut();
   void SyncBox();
   void TakeEvents();
   void Refresh(Clock::time_point now);
   void PaintPanel(Panel& panel, Clock::time_point now);
+  void TakeFrame(Panel& panel, render::Frame frame);
   void RenderPicture(Panel& panel);
   void DrawFrame(Clock::time_point now);
-  void RunScript();
+  void RunScript(Clock::time_point now);
   // A test script runs its steps at exact simulation times: the flight steps on only while the
-  // script waits for a time it has not reached.
+  // script waits for a time it has not reached, or lets real time pass.
   bool ScriptHoldsTheClock() const;
+  bool ScriptRunsNow() const;
   void Snapshot(const ScriptStep& step);
   Panel* Selected();
-  std::string StatusText() const;
+  std::optional<std::size_t> SelectedIndex() const;
+  std::vector<StatusPart> StateParts(bool longest) const;
+  std::vector<std::string> StatusLines() const;
+  HelpView Help() const;
 
   Window& window_;
   LiveOptions options_;
+  std::string durationText_;       // the flight's duration, for the longest status
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
   std::string recordHeader_;
-  std::ofstream record_;
+  output::OutputFile* record_ = nullptr;
   app::Cockpit* cockpit_ = nullptr;
 
   // The clocks: the simulation's runs at speed_ times real time unless paused.
@@ -111,22 +138,45 @@ class LivePilot final : public app::Pilot {
   Clock::time_point lastPump_{};
   Clock::time_point nextFrame_{};
   bool quit_ = false;
+  std::string endedBy_;
 
   std::vector<scenario::Event> carried_;  // since the last look, for the window to follow
   std::vector<Panel> panels_;             // in the order the displays were opened
-  int selected_ = 0;                      // host id of the display that gets the keys
+  std::vector<DisplaySize> sizes_;        // theirs, in the same order
+  int selected_ = 0;                      // host id of the display that gets the plain keys
   LiveLayout layout_;
+  Area room_;               // what the window may take: the screen's, or the user's size
+  bool userSized_ = false;  // the user resized the window: it keeps that size
+  bool visible_ = true;     // not minimised
+  std::size_t statusColumns_ = 0;
+  std::size_t stateLines_ = 1;
+  std::vector<std::string> keyLines_;
   std::optional<render::Surface> picture_;
   bool dirty_ = true;
   std::string shownStatus_;
+  std::string shownTitle_;
+
+  std::optional<std::pair<int, int>> pointer_;  // in the picture, while over the window
+  std::optional<ButtonMark> hovered_;
+  std::optional<ButtonMark> pressed_;  // from the mouse button going down until it comes up
+  bool help_ = false;
 
   bool boxShown_ = false;
+  unsigned boxOpened_ = 0;   // the host's count of boxes when the one shown opened
+  int boxRefusals_ = 0;      // the refusals of the shown box so far
+  bool boxRefused_ = false;  // the text in the box is the one the module refused
   TextEntry entry_;
 
   std::size_t scriptNext_ = 0;
   bool scriptReady_ = true;  // the last injected step has been handled and a frame drawn since
   bool pumpNow_ = false;     // input was injected: read it before anything else
   std::optional<Input::Kind> awaited_;  // the kind of the injected input, until it is handled
+  std::optional<Clock::time_point> waitEnds_;  // of the script's "wait" step under way
+
+  // For the test hook: time steps seen, module paints, and the times the pilot woke up.
+  long steps_ = 0;
+  long modulePaints_ = 0;
+  long wakeups_ = 0;
 
   FrameTimes times_;
   double drawingSinceFrame_ = 0.0;    // ms spent redrawing panels since the last frame

@@ -3,13 +3,19 @@
 // and reads back what the window shows.
 //
 //   [{"until": 60}, {"key": "Space"}, {"click": "mfd", "button": 1}, {"key": "T"},
-//    {"type": "Lander"}, {"key": "Return"}, {"key": "F12"}, {"snapshot": "window.png"},
-//    {"key": "Q", "ctrl": true}]
+//    {"type": "Lander"}, {"key": "Return"}, {"key": "M", "shift": "left"}, {"key": "F12"},
+//    {"hover": "mfd", "button": 2}, {"press": "mfd", "button": 3}, {"release": "mfd", "button": 3},
+//    {"leave": true}, {"resize": [900, 500]}, {"minimise": true}, {"wait": 1.5},
+//    {"restore": true}, {"snapshot": "window.png"}, {"key": "Q", "ctrl": true}]
 //
-// "until" lets the flight run to that simulation time (or its end); every other step holds the
-// flight at the step it has reached, so a script's commands come at exact times. "snapshot"
-// writes the window's pixels as a PNG, and beside it FILE.json with the glass of each display in
-// the window.
+// "until" lets the flight run to that simulation time (or its end), and "wait" lets that many
+// seconds of real time pass with the flight as it goes (running, or paused); every other step
+// holds the flight at the step it has reached, so a script's commands come at exact times.
+// "click" is a press and a release of the button, "hover" the pointer moving over it, "leave" the
+// pointer leaving the window; "resize" is the user's, "minimise" and "restore" the window
+// manager's. "snapshot" writes the window's pixels as a PNG, and beside it FILE.json with where
+// each display's glass is in the window, the window and the screen, the title, the status lines
+// and the pilot's counts (time steps, module paints, wake-ups).
 #pragma once
 
 #include <cstdint>
@@ -20,14 +26,31 @@
 namespace simhost::live {
 
 struct ScriptStep {
-  enum class Kind { Until, Key, Click, Type, Snapshot };
+  enum class Kind {
+    Until,
+    Wait,
+    Key,
+    Click,
+    Press,
+    Release,
+    Hover,
+    Leave,
+    Type,
+    Resize,
+    Minimise,
+    Restore,
+    Snapshot
+  };
   Kind kind = Kind::Until;
-  std::string where;  // "FILE: step N", for messages
-  double until = 0.0;
+  std::string where;        // "FILE: step N", for messages
+  double until = 0.0;       // Until: simulation time; Wait: seconds of real time
   std::uint32_t usage = 0;  // Key
   bool ctrl = false;
-  std::string display;  // Click
+  std::string shift;    // Key: "", "left" or "right"
+  std::string display;  // Click, Press, Release, Hover
   int button = 0;
+  int width = 0;  // Resize
+  int height = 0;
   std::string text;  // Type; Snapshot: the file
 };
 

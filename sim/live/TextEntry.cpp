@@ -1,5 +1,7 @@
 #include "TextEntry.h"
 
+#include <algorithm>
+
 namespace simhost::live {
 
 namespace {
@@ -7,6 +9,19 @@ namespace {
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
+
+void TextEntry::Set(std::string_view utf8) {
+  text_.clear();
+  Type(utf8);
+}
+
+void TextEntry::Type(std::string_view utf8) {
+  std::size_t take = std::min(utf8.size(), kCapacity - std::min(kCapacity, text_.size()));
+  // Not into the middle of a character: its first byte goes with the rest of it.
+  if (take < utf8.size())
+    while (take > 0 && Continuation(utf8[take])) --take;
+  text_.append(utf8.substr(0, take));
+}
 
 void TextEntry::Erase() {
   if (text_.empty()) return;

@@ -1,5 +1,6 @@
 // The text typed into the host's input box so far: UTF-8 as typed, erased a character at a time,
-// shown by its last characters when it is longer than the box is wide.
+// no more than the host's box holds, shown by its last characters when it is longer than the box
+// is wide.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,14 @@ namespace simhost::live {
 
 class TextEntry {
  public:
+  // The host's box holds 255 bytes and their terminator.
+  static constexpr std::size_t kCapacity = 255;
+
   void Clear() { text_.clear(); }
-  void Type(std::string_view utf8) { text_ += utf8; }
+  // Replaces the text (an initial text, or the text the module refused), cut to the capacity.
+  void Set(std::string_view utf8);
+  // Appends what still fits, whole characters only: the rest of a longer typing is dropped.
+  void Type(std::string_view utf8);
   // Removes the last character (all the bytes of a UTF-8 sequence); nothing when empty.
   void Erase();
   const std::string& Text() const { return text_; }

@@ -17,6 +17,7 @@ namespace simhost::render {
 struct PlotPoints {
   int colour = 0;
   std::vector<std::pair<float, float>> points;  // (x, y) in ring order from the ring start
+  bool operator==(const PlotPoints&) const = default;
 };
 
 struct GraphFrame {
@@ -29,6 +30,7 @@ struct GraphFrame {
   // The range the module set with SetRange, per axis; none where it asked for auto-range.
   std::optional<std::pair<double, double>> fixedRange[2];
   std::vector<PlotPoints> plots;
+  bool operator==(const GraphFrame&) const = default;
 };
 
 struct Frame {
@@ -38,6 +40,8 @@ struct Frame {
   std::vector<TextRecord> texts;
   std::vector<GraphFrame> graphs;                        // in drawing order
   std::vector<std::optional<std::string>> buttonLabels;  // index = button number
+  // Every field compared, so that a field added later is compared too.
+  bool operator==(const Frame&) const = default;
 };
 
 // The points of a plot in ring order: `count` points starting at `*ringStart`, wrapping.

@@ -1,25 +1,20 @@
 #include "PngFile.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
 namespace simhost::render {
 
-std::string WritePng(cairo_surface_t* surface, const std::string& path) {
-  const std::string partial = path + ".partial";
-  const cairo_status_t status = cairo_surface_write_to_png(surface, partial.c_str());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    std::remove(partial.c_str());
-    return path + ": cannot write the picture: " + cairo_status_to_string(status);
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (error) {
-    std::remove(partial.c_str());
-    return path + ": cannot write the picture: " + error.message();
-  }
-  return {};
+namespace {
+
+cairo_status_t WriteToOutput(void* closure, const unsigned char* data, unsigned int length) {
+  return static_cast<output::OutputFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+bool WritePng(cairo_surface_t* surface, output::OutputFile& file) {
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, WriteToOutput, &file);
+  if (status != CAIRO_STATUS_SUCCESS) file.Fail(cairo_status_to_string(status));
+  return file.Reason().empty();
 }
 
 }  // namespace simhost::render

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "MessageText.h"
 #include "ScenarioError.h"
 
 namespace simhost::scenario {
@@ -36,7 +39,7 @@ class Reader {
     if (!value.is_object()) Fail(path, std::string("expected an object, found ") + Kind(value));
     for (const auto& [key, member] : value.items()) {
       if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-        Fail(Child(path, key), "unknown key \"" + key + "\"; expected one of " + Join(allowed));
+        Fail(Child(path, key), "unknown key " + Quoted(key) + "; expected one of " + Join(allowed));
       }
     }
     return value;
@@ -79,14 +82,25 @@ class Reader {
     return static_cast<std::int64_t>(v);
   }
 
+  // Any text but one holding a NUL, which the host's C strings would cut short there.
   std::string String(const json& object, const std::string& path, std::string_view key) const {
     const json& value = Member(object, path, key);
     if (!value.is_string())
       Fail(Child(path, key), std::string("expected a text, found ") + Kind(value));
-    return value.get<std::string>();
+    std::string text = value.get<std::string>();
+    if (text.find('\0') != std::string::npos)
+      Fail(Child(path, key), "must not hold a NUL character, found " + Quoted(text));
+    return text;
+  }
+  // A text on one line, as typed into the host's input box: no control characters.
+  std::string PlainText(const json& object, const std::string& path, std::string_view key) const {
+    std::string text = String(object, path, key);
+    if (HasControl(text))
+      Fail(Child(path, key), "must not hold control characters, found " + Quoted(text));
+    return text;
   }
   std::string Name(const json& object, const std::string& path, std::string_view key) const {
-    std::string name = String(object, path, key);
+    std::string name = PlainText(object, path, key);
     if (name.empty()) Fail(Child(path, key), "must not be empty");
     return name;
   }
@@ -99,10 +113,27 @@ class Reader {
   }
 
   static const char* Kind(const json& value) { return value.type_name(); }
+  // The shortest form that reads back as `v`: 256.0000000000001 is not shown as 256.
   static std::string Text(double v) {
     std::ostringstream out;
-    out << v;
+    for (int precision = 6; precision <= 17; ++precision) {
+      out.str("");
+      out.precision(precision);
+      out << v;
+      if (!std::isfinite(v) || std::strtod(out.str().c_str(), nullptr) == v) break;
+    }
     return out.str();
+  }
+  // C0 controls, DEL and the C1 controls as UTF-8.
+  static bool HasControl(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c < 0x20 || c == 0x7F) return true;
+      if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+          static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+        return true;
+    }
+    return false;
   }
 
  private:

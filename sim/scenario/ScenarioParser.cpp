@@ -15,8 +15,9 @@
 #include <system_error>
 
 #include "../atmosphere/Atmosphere.h"
-#include "DuplicateKeys.h"
+#include "DocumentCheck.h"
 #include "JsonReader.h"
+#include "MessageText.h"
 
 namespace simhost::scenario {
 
@@ -80,7 +81,7 @@ class Parser {
     if (read_.Has(root, "focus")) {
       scenario_.focus = read_.Name(root, "", "focus");
       if (!state_.vessels.contains(scenario_.focus)) {
-        read_.Fail("/focus", "no vessel is named \"" + scenario_.focus + "\"");
+        read_.Fail("/focus", "no vessel is named " + Quoted(scenario_.focus));
       }
     } else if (!scenario_.vessels.empty()) {
       scenario_.focus = scenario_.vessels.front().name;
@@ -91,7 +92,8 @@ class Parser {
 
  private:
   void ClaimName(const std::string& name, const std::string& path) {
-    if (!names_.insert(name).second) read_.Fail(path, "the name \"" + name + "\" is taken already");
+    if (!names_.insert(name).second)
+      read_.Fail(path, "the name " + Quoted(name) + " is taken already");
   }
 
   void ParseBodies(const json& bodies) {
@@ -104,8 +106,9 @@ class Parser {
       body.atmosphere = read_.String(object, path, "atmosphere");
       if (atmosphere::MakeModel(body.atmosphere) == nullptr) {
         std::vector<std::string_view> known = atmosphere::ModelNames();
-        read_.Fail(Child(path, "atmosphere"), "no atmosphere model is named \"" + body.atmosphere +
-                                                  "\"; known: " + Join(known));
+        read_.Fail(
+            Child(path, "atmosphere"),
+            "no atmosphere model is named " + Quoted(body.atmosphere) + "; known: " + Join(known));
       }
       if (read_.Has(object, "ceiling")) body.ceiling = read_.NonNegative(object, path, "ceiling");
       bodyNames_.insert(body.name);
@@ -125,7 +128,7 @@ class Parser {
       if (!body.is_null()) {
         vessel.body = read_.Name(object, path, "body");
         if (!bodyNames_.contains(*vessel.body)) {
-          read_.Fail(Child(path, "body"), "no body is named \"" + *vessel.body + "\"");
+          read_.Fail(Child(path, "body"), "no body is named " + Quoted(*vessel.body));
         }
       }
       if (read_.Has(object, "surface_reference")) {
@@ -197,7 +200,8 @@ class Parser {
     }
     std::vector<std::string_view> names;
     for (const EventKindName& known : kEventKinds) names.push_back(known.name);
-    read_.Fail(Child(path, "event"), "no event is called \"" + name + "\"; known: " + Join(names));
+    read_.Fail(Child(path, "event"),
+               "no event is called " + Quoted(name) + "; known: " + Join(names));
   }
 
   static std::vector<std::string_view> AllowedKeys(EventKind kind) {
@@ -224,16 +228,16 @@ class Parser {
   std::string LiveVessel(const json& object, const std::string& path) {
     std::string name = read_.Name(object, path, "vessel");
     if (state_.removed.contains(name))
-      read_.Fail(Child(path, "vessel"), "\"" + name + "\" was removed before this");
+      read_.Fail(Child(path, "vessel"), Quoted(name) + " was removed before this");
     if (!state_.vessels.contains(name))
-      read_.Fail(Child(path, "vessel"), "no vessel is named \"" + name + "\"");
+      read_.Fail(Child(path, "vessel"), "no vessel is named " + Quoted(name));
     return name;
   }
 
   std::string OpenDisplay(const json& object, const std::string& path) {
     std::string name = read_.Name(object, path, "display");
     if (!state_.displays.contains(name))
-      read_.Fail(Child(path, "display"), "no display \"" + name + "\" is open then");
+      read_.Fail(Child(path, "display"), "no display " + Quoted(name) + " is open then");
     return name;
   }
 
@@ -250,7 +254,8 @@ class Parser {
       case EventKind::Open:
         event.display = FileSafeName(object, path, "display");
         if (state_.displays.contains(event.display)) {
-          read_.Fail(Child(path, "display"), "display \"" + event.display + "\" is open already");
+          read_.Fail(Child(path, "display"),
+                     "display " + Quoted(event.display) + " is open already");
         }
         if (read_.Has(object, "width"))
           event.width =
@@ -277,7 +282,7 @@ class Parser {
         break;
       case EventKind::Answer: {
         const json& text = read_.Member(object, path, "text");
-        if (!text.is_null()) event.text = read_.String(object, path, "text");
+        if (!text.is_null()) event.text = read_.PlainText(object, path, "text");
         break;
       }
       case EventKind::Paint:
@@ -295,7 +300,7 @@ class Parser {
         return kLetterKeys[std::toupper(static_cast<unsigned char>(letter[0])) - 'A'];
       }
       read_.Fail(Child(path, "key"),
-                 "expected a letter from A to Z or a key code, found \"" + letter + "\"");
+                 "expected a letter from A to Z or a key code, found " + Quoted(letter));
     }
     return static_cast<std::uint32_t>(read_.Integer(object, path, "key", 0, 255));
   }
@@ -308,9 +313,9 @@ class Parser {
       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
     });
     if (!plain || name.front() == '.') {
-      read_.Fail(Child(path, key),
-                 "a " + std::string(key) +
-                     " name may hold letters, digits, '-', '_' and '.', found \"" + name + "\"");
+      read_.Fail(Child(path, key), "a " + std::string(key) +
+                                       " name may hold letters, digits, '-', '_' and '.', found " +
+                                       Quoted(name));
     }
     return name;
   }
@@ -354,15 +359,15 @@ const char* EventName(EventKind kind) {
 }
 
 Scenario ParseScenario(const std::string& text, const std::string& source) {
+  // Looked for first: a document too deep would cost the parser proper memory with every level.
+  if (const std::optional<DocumentProblem> problem = FindDocumentProblem(text))
+    Reader(source).Fail(problem->path, problem->what);
   json root;
   try {
     root = json::parse(text);
   } catch (const json::parse_error& error) {
     throw ScenarioError(source + ": " + LineAndColumn(text, error.byte) +
                         ": not valid JSON: " + SyntaxProblem(error));
-  }
-  if (const std::optional<DuplicateKey> twice = FindDuplicateKey(text)) {
-    Reader(source).Fail(twice->path, "the key \"" + twice->key + "\" is given twice");
   }
   return Parser(source, [](std::size_t i) { return Child("/events", i); }).Parse(root);
 }
@@ -377,17 +382,15 @@ Scenario ParseScenarioLines(const std::string& text, const std::string& source) 
     const std::string line = text.substr(begin, end - begin);
     begin = end + 1;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const std::string at = "line " + std::to_string(number);
+    if (const std::optional<DocumentProblem> problem = FindDocumentProblem(line))
+      Reader(source).Fail(root.is_null() ? problem->path : at + problem->path, problem->what);
     json value;
     try {
       value = json::parse(line);
     } catch (const json::parse_error& error) {
       throw ScenarioError(source + ": line " + std::to_string(number) + ", column " +
                           std::to_string(error.byte) + ": not valid JSON: " + SyntaxProblem(error));
-    }
-    const std::string at = "line " + std::to_string(number);
-    if (const std::optional<DuplicateKey> twice = FindDuplicateKey(line)) {
-      Reader(source).Fail(root.is_null() ? twice->path : at + twice->path,
-                          "the key \"" + twice->key + "\" is given twice");
     }
     if (root.is_null()) {
       if (!value.is_object())

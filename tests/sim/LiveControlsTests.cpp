@@ -1,9 +1,15 @@
 // The live window's controls without a window: keys by position to the host's key codes, the
-// text typed into the input box, and where the panels and their buttons are.
+// text typed into the input box, where the panels and their buttons are, the scale that fits, and
+// the status lines laid out in the width there is.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "sim/live/FrameChange.h"
 #include "sim/live/KeyCodes.h"
 #include "sim/live/LiveLayout.h"
+#include "sim/live/LiveView.h"
+#include "sim/live/StatusLine.h"
 #include "sim/live/TextEntry.h"
 #include "support/NamedCases.h"
 
@@ -39,6 +45,7 @@ const KeyCase kKeys[] = {
     {"up_arrow_is_extended", 0x52, 0xC8},
     {"keypad_enter_is_extended", 0x58, 0x9C},
     {"keypad_7", 0x5F, 71},
+    {"grave", 0x35, 41},
     {"left_ctrl_alone_has_none", 0xE0, std::nullopt},
     {"no_key", 0x00, std::nullopt},
 };
@@ -58,6 +65,7 @@ TEST(LiveKeyNames, NameKeysByPosition) {
   EXPECT_EQ(UsageByName("F12"), 0x45u);
   EXPECT_EQ(UsageByName("Return"), 0x28u);
   EXPECT_EQ(UsageByName("Space"), 0x2Cu);
+  EXPECT_EQ(UsageByName("Grave"), 0x35u);
   EXPECT_EQ(UsageByName("F13"), std::nullopt);
   EXPECT_EQ(UsageByName("F1x"), std::nullopt);
   EXPECT_EQ(UsageByName("t"), std::nullopt);
@@ -82,16 +90,32 @@ TEST(LiveTextEntry, ErasesWholeCharactersAndShowsTheEnd) {
   EXPECT_EQ(entry.Text(), "Gr ");  // blanks are text like any other
 }
 
+TEST(LiveTextEntry, HoldsWhatTheHostsBoxHolds) {
+  simhost::live::TextEntry entry;
+  entry.Set(std::string(300, 'a'));  // a longer refused or initial text is cut
+  EXPECT_EQ(entry.Text(), std::string(255, 'a'));
+  entry.Type("b");  // full: nothing more goes in
+  EXPECT_EQ(entry.Text().size(), 255u);
+  entry.Erase();
+  entry.Type("\xC3\xBC");  // two bytes where one is free: not half a character
+  EXPECT_EQ(entry.Text(), std::string(254, 'a'));
+  entry.Type("z\xC3\xBC");  // what fits of a typing goes in
+  EXPECT_EQ(entry.Text(), std::string(254, 'a') + "z");
+  entry.Set("Lander");
+  EXPECT_EQ(entry.Text(), "Lander");
+}
+
 TEST(LiveLayout, PanelsSideBySideWithTheirOwnButtons) {
   const auto layout =
-      simhost::live::LayOutWindow({{"left", 1, 256, 256}, {"right", 2, 320, 200}}, 2);
+      simhost::live::LayOutWindow({{"left", 1, 256, 256}, {"right", 2, 320, 200}}, 2, 3);
   ASSERT_EQ(layout.panels.size(), 2u);
   const auto left = simhost::render::LayOutPanel(256, 256, 2);
   const auto right = simhost::render::LayOutPanel(320, 200, 2);
   EXPECT_EQ(layout.panels[1].left, left.width);
   EXPECT_EQ(layout.width, left.width + right.width);
   EXPECT_EQ(layout.statusTop, left.height);
-  EXPECT_GT(layout.height, layout.statusTop);
+  EXPECT_EQ(layout.height,
+            layout.statusTop + 3 * simhost::live::kStatusLinePixels * 2 + 4 * 2);  // 3 lines
 
   for (std::size_t panel = 0; panel < 2; ++panel) {
     for (int button = 0; button < 12; ++button) {
@@ -112,10 +136,171 @@ TEST(LiveLayout, PanelsSideBySideWithTheirOwnButtons) {
 }
 
 TEST(LiveLayout, KeepsAPanelsRoomWithNoDisplayOpen) {
-  const auto layout = simhost::live::LayOutWindow({}, 1);
+  const auto layout = simhost::live::LayOutWindow({}, 1, 2);
   EXPECT_TRUE(layout.panels.empty());
   EXPECT_EQ(layout.width, simhost::render::LayOutPanel(256, 256, 1).width);
   EXPECT_FALSE(simhost::live::HitAt(layout, 10, 10).has_value());
+}
+
+TEST(LiveLayout, TheLargestScaleThatFitsTheRoom) {
+  const std::vector<simhost::live::DisplaySize> two = {{"left", 1, 256, 256},
+                                                       {"right", 2, 320, 200}};
+  const auto at = [&](int scale) { return simhost::live::LayOutWindow(two, scale, 2); };
+  struct Case {
+    const char* name;
+    int largest;
+    simhost::live::Area room;
+    int scale;
+  };
+  const Case cases[] = {
+      {"room for the scale asked", 2, {at(2).width, at(2).height}, 2},
+      {"one pixel too narrow for it", 2, {at(2).width - 1, at(2).height}, 1},
+      {"one pixel too low for it", 3, {at(3).width, at(3).height - 1}, 2},
+      {"never beyond the largest asked", 2, {10000, 10000}, 2},
+      {"a 1600-pixel screen for two displays at 2", 2, {1600, 900}, 1},
+      {"too small even for 1: 1, shown scaled down", 4, {300, 200}, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(simhost::live::FittingScale(two, 2, c.largest, c.room), c.scale) << c.name;
+}
+
+struct WrapCase {
+  const char* name;
+  std::vector<simhost::live::StatusPart> parts;
+  std::size_t columns;
+  std::size_t lines;
+  std::vector<std::string> expected;
+};
+
+const std::string kName29 = "Twenty-nine characters, long!";  // the longest a target is held by
+const WrapCase kWraps[] = {
+    {"one_line_when_it_fits",
+     {{"t = 3 s", ""}, {"x1", ""}, {"frame 2.0 ms", ""}},
+     40,
+     1,
+     {"t = 3 s   x1   frame 2.0 ms"}},
+    {"a_part_that_does_not_fit_starts_the_next_line",
+     {{"t = 30 s", ""}, {"paused", ""}, {"(end of flight)", ""}},
+     20,
+     2,
+     {"t = 30 s   paused", "(end of flight)"}},
+    {"a_whole_name_where_the_line_holds_it",
+     {{"t = 1000 s", ""},
+      {"x1000", ""},
+      {"Focus: ", kName29},
+      {"frame 12.5 ms", ""},
+      {"(end of flight)", ""}},
+     57,
+     2,
+     {"t = 1000 s   x1000   Focus: Twenty-nine characters, long!",
+      "frame 12.5 ms   (end of flight)"}},
+    {"the_name_gives_way_to_the_frame_time",
+     {{"t = 1000 s", ""},
+      {"x1000", ""},
+      {"Focus: ", kName29},
+      {"frame 12.5 ms", ""},
+      {"(end of flight)", ""}},
+     56,
+     2,
+     {"t = 1000 s   x1000   Focus: Twenty-nine characters, lon\xE2\x80\xA6",
+      "frame 12.5 ms   (end of flight)"}},
+    {"in_one_line_the_name_is_shortened_with_an_ellipsis",
+     {{"t = 9 s", ""}, {"Focus: ", kName29}, {"frame 1.0 ms", ""}},
+     40,
+     1,
+     {"t = 9 s   Focus: Twenty-\xE2\x80\xA6   frame 1.0 ms"}},
+    {"characters_not_bytes",
+     {{"Focus: ", "M\xC3\xBCnchhausen"}, {"x1", ""}},
+     23,
+     1,
+     {"Focus: M\xC3\xBCnchhausen   x1"}},
+    {"nothing_to_shorten_gives_the_lines_as_wrapped",
+     {{"t = 9 s", ""}, {"frame 1.0 ms", ""}},
+     10,
+     1,
+     {"t = 9 s", "frame 1.0 ms"}},
+};
+
+class StatusWrap : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(StatusWrap, KeepsEveryPartWhole) {
+  EXPECT_EQ(simhost::live::FitParts(GetParam().parts, GetParam().columns, GetParam().lines),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, StatusWrap, ::testing::ValuesIn(kWraps), CaseName());
+
+TEST(LiveStatus, TheNarrowestWindowHoldsTheStateInTwoLines) {
+  // One 256-pixel display at scale 1: the narrowest window the displays make.
+  const std::size_t columns =
+      simhost::live::StatusColumns(simhost::live::LayOutWindow({{"d", 1, 256, 256}}, 1, 0).width);
+  EXPECT_GE(columns, 50u);
+  const std::vector<std::string> lines = simhost::live::FitParts({{"t = 1000 s", ""},
+                                                                  {"x1000", ""},
+                                                                  {"Focus: ", kName29},
+                                                                  {"frame 12.5 ms", ""},
+                                                                  {"(end of flight)", ""}},
+                                                                 columns, 2);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& line : lines) EXPECT_LE(simhost::live::Characters(line), columns);
+  EXPECT_NE(lines[1].find("(end of flight)"), std::string::npos);
+}
+
+struct FrameChangeCase {
+  const char* name;
+  void (*change)(simhost::render::Frame&);
+};
+
+simhost::render::Frame AFrame() {
+  simhost::render::Frame frame;
+  frame.width = 256;
+  frame.height = 256;
+  frame.title = "Atmosphere: Earth";
+  frame.texts = {{5, 20, 0x00FF00, "Altitude   (km):   1.000"}};
+  simhost::render::GraphFrame graph;
+  graph.title = "Temperature";
+  graph.axisTitle[0] = "Altitude: km";
+  graph.plots = {{0, {{0.0f, 288.15f}, {1.0f, 281.65f}}}};
+  frame.graphs = {graph};
+  frame.buttonLabels = {"TGT", std::nullopt};
+  return frame;
+}
+
+const FrameChangeCase kFrameChanges[] = {
+    {"size", [](simhost::render::Frame& f) { f.height = 200; }},
+    {"title", [](simhost::render::Frame& f) { f.title.reset(); }},
+    {"text", [](simhost::render::Frame& f) { f.texts[0].text = "Altitude   (km):   1.001"; }},
+    {"text_place", [](simhost::render::Frame& f) { f.texts[0].y = 40; }},
+    {"text_colour", [](simhost::render::Frame& f) { f.texts[0].colour = 0x00FFFF; }},
+    {"one_text_more", [](simhost::render::Frame& f) { f.texts.push_back(f.texts[0]); }},
+    {"graph_place", [](simhost::render::Frame& f) { f.graphs[0].top = 80; }},
+    {"graph_title", [](simhost::render::Frame& f) { f.graphs[0].title = "Pressure"; }},
+    {"axis_title", [](simhost::render::Frame& f) { f.graphs[0].axisTitle[1] = "Temp: K"; }},
+    {"auto_range", [](simhost::render::Frame& f) { f.graphs[0].autoRange[1] = true; }},
+    {"a_point", [](simhost::render::Frame& f) { f.graphs[0].plots[0].points[1].second = 281.6f; }},
+    {"a_point_more",
+     [](simhost::render::Frame& f) {
+       f.graphs[0].plots[0].points.push_back({2.0f, 275.0f});
+     }},
+    {"plot_colour", [](simhost::render::Frame& f) { f.graphs[0].plots[0].colour = 1; }},
+    {"no_graph", [](simhost::render::Frame& f) { f.graphs.clear(); }},
+    {"button_label", [](simhost::render::Frame& f) { f.buttonLabels[1] = "PLT"; }},
+    {"a_nan_point",
+     [](simhost::render::Frame& f) { f.graphs[0].plots[0].points[0].second = std::nanf(""); }},
+};
+
+class FrameChange : public ::testing::TestWithParam<FrameChangeCase> {};
+
+TEST_P(FrameChange, IsSeen) {
+  simhost::render::Frame changed = AFrame();
+  GetParam().change(changed);
+  EXPECT_FALSE(simhost::live::SameFrame(AFrame(), changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, FrameChange, ::testing::ValuesIn(kFrameChanges), CaseName());
+
+TEST(LiveFrameChange, TheSamePaintIsTheSame) {
+  EXPECT_TRUE(simhost::live::SameFrame(AFrame(), AFrame()));
 }
 
 }  // namespace

@@ -139,6 +139,57 @@ const BadScenario kBadScenarios[] = {
     {"key_twice_in_a_trajectory_point_object",
      R"({"duration": 1, "vessels": [{"name": "A", "body": null, "trajectory": [[0, 0], {"a": 1, "a": 2}]}]})",
      "case.json: at /vessels/0/trajectory/1: the key \"a\" is given twice"},
+    // Hostile documents: each refused with its place, in memory that grows with the text alone.
+    {"nested_deeper_than_a_scenario_may", std::string(100000, '['),
+     "case.json: at "
+     "/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+     "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than the 64 levels a scenario "
+     "may have"},
+    {"nested_too_deep_inside_a_member",
+     R"({"duration": 1, "vessels": [], "description": )" + std::string(70, '[') +
+         std::string(70, ']') + "}",
+     "case.json: at /description/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+     "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than the 64 "
+     "levels a scenario may have"},
+    {"duration_beyond_a_double", R"({"duration": 1e400, "vessels": []})",
+     "case.json: at /duration: the number 1e400 is beyond the range of a double (about ±1.8e308)"},
+    {"ceiling_beyond_a_double",
+     R"({"duration": 1, "bodies": [{"name": "E", "atmosphere": "none", "ceiling": -2e308}], "vessels": []})",
+     "case.json: at /bodies/0/ceiling: the number -2e308 is beyond the range of a double (about "
+     "±1.8e308)"},
+    {"event_time_beyond_a_double", WithEvents(R"({"t": 1e400, "event": "focus", "vessel": "A"})"),
+     "case.json: at /events/0/t: the number 1e400 is beyond the range of a double (about "
+     "±1.8e308)"},
+    {"altitude_beyond_a_double",
+     R"({"duration": 1, "bodies": [{"name": "E", "atmosphere": "none"}], "vessels": [{"name": "A", "body": "E", "trajectory": [[0, 0], [1, 1e999]]}]})",
+     "case.json: at /vessels/0/trajectory/1/1: the number 1e999 is beyond the range of a double "
+     "(about ±1.8e308)"},
+    {"whole_number_shown_as_given",
+     WithEvents(R"({"t": 0, "event": "open", "display": "mfd", "width": 256.0000000000001})"),
+     "case.json: at /events/0/width: expected a whole number, found 256.0000000000001"},
+    {"vessel_name_holding_a_nul",
+     R"({"duration": 1, "vessels": [{"name": "A\u0000B", "body": null}]})",
+     "case.json: at /vessels/0/name: must not hold a NUL character, found \"A\\x00B\""},
+    {"focus_holding_a_nul",
+     R"({"duration": 1, "vessels": [{"name": "A", "body": null}], "focus": "A\u0000"})",
+     "case.json: at /focus: must not hold a NUL character, found \"A\\x00\""},
+    {"body_name_with_a_terminal_escape",
+     R"({"duration": 1, "bodies": [{"name": "\u001b[2J", "atmosphere": "none"}], "vessels": []})",
+     "case.json: at /bodies/0/name: must not hold control characters, found \"\\x1b[2J\""},
+    {"vessel_name_with_a_newline",
+     R"({"duration": 1, "vessels": [{"name": "A\nB", "body": null}]})",
+     "case.json: at /vessels/0/name: must not hold control characters, found \"A\\nB\""},
+    {"vessel_name_with_a_c1_control",
+     R"({"duration": 1, "vessels": [{"name": "A\u009bB", "body": null}]})",
+     "case.json: at /vessels/0/name: must not hold control characters, found \"A\\u009bB\""},
+    {"answer_with_a_tab", WithEvents(R"({"t": 0, "event": "answer", "text": "A\tB"})"),
+     "case.json: at /events/0/text: must not hold control characters, found \"A\\tB\""},
+    {"unknown_key_quoted_with_its_escape", R"({"duration": 1, "vessels": [], "a\"\u001b": 1})",
+     "case.json: at /a\"\x1b: unknown key \"a\\\"\\x1b\"; expected one of \"description\", "
+     "\"step\", \"duration\", \"bodies\", \"vessels\", \"focus\", \"events\""},
+    {"unknown_vessel_quoted",
+     R"({"duration": 1, "vessels": [{"name": "A", "body": null}], "focus": "Z\"Y"})",
+     "case.json: at /focus: no vessel is named \"Z\\\"Y\""},
 };
 
 class BadScenarios : public ::testing::TestWithParam<BadScenario> {};

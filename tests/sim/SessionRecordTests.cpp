@@ -104,6 +104,12 @@ const BadLines kBadLines[] = {
      std::string(kHeader) + R"({"t": 0, "event": "open", "display": "d"})" + "\n" +
          R"({"t": 1, "event": "paint", "display": "e"})",
      "rec.jsonl: at line 3/display: no display \"e\" is open then"},
+    {"an_event_time_beyond_a_double", std::string(kHeader) + R"({"t": 1e400, "event": "focus"})",
+     "rec.jsonl: at line 2/t: the number 1e400 is beyond the range of a double (about ±1.8e308)"},
+    {"an_event_nested_too_deep", std::string(kHeader) + std::string(200, '['),
+     "rec.jsonl: at line 2/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0"
+     "/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than the 64 leve"
+     "ls a scenario may have"},
 };
 
 class BadSessionRecords : public ::testing::TestWithParam<BadLines> {};

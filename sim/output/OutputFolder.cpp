@@ -1,11 +1,15 @@
 #include "OutputFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
-namespace simhost::app {
+#include "SignalCleanup.h"
+
+namespace simhost::output {
 
 namespace fs = std::filesystem;
 
@@ -23,7 +27,7 @@ std::string CheckOutputFolder(const fs::path& folder) {
   if (!fs::is_directory(existing, error)) {
     return existing == folder ? "not a folder" : existing.string() + " is not a folder";
   }
-  if (access(existing.c_str(), W_OK | X_OK) != 0) {
+  if (faccessat(AT_FDCWD, existing.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     const std::string reason = std::generic_category().message(errno);
     return existing == folder ? reason : existing.string() + ": " + reason;
   }
@@ -38,21 +42,28 @@ bool MadeFolders::Make(const fs::path& folder, std::string& reason) {
     if (at == at.parent_path()) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (!fs::create_directory(*it, error) && error) {
-      reason = error.message();
+    if (mkdir(it->c_str(), 0777) != 0) {
+      if (errno == EEXIST) continue;  // made by someone else meanwhile: not ours to remove
+      reason = std::generic_category().message(errno);
       return false;
     }
-    made_.push_back(*it);
+    const fs::path absolute = fs::absolute(*it, error);
+    made_.push_back({*it, RegisterFolder(error ? it->string() : absolute.string())});
   }
   return true;
 }
 
 void MadeFolders::RemoveEmpty() {
-  std::error_code error;
   for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
-    if (fs::is_empty(*it, error)) fs::remove(*it, error);
+    rmdir(it->path.c_str());  // fails, as it should, on a folder that is not empty
+    Release(it->entry);
   }
   made_.clear();
 }
 
-}  // namespace simhost::app
+void MadeFolders::Keep() {
+  for (auto it = made_.rbegin(); it != made_.rend(); ++it) Release(it->entry);
+  made_.clear();
+}
+
+}  // namespace simhost::output

@@ -1,0 +1,134 @@
+#include "OutputSet.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "SignalCleanup.h"
+
+namespace simhost::output {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string CannotWrite(const fs::path& path, const std::string& what, const std::string& reason) {
+  return path.string() + ": cannot write " + what + ": " + reason;
+}
+
+// The cleaned signals held off for as long as it lives: a commit's renames are not cut in two.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+}  // namespace
+
+OutputSet::OutputSet() { InstallSignalCleanup(); }
+
+OutputSet::~OutputSet() {
+  files_.clear();  // each removes its temporary file
+  if (!committed_) made_.RemoveEmpty();
+  for (const auto& [folder, fd] : folderFds_) close(fd);
+}
+
+void OutputSet::AddInput(const fs::path& path, const std::string& what) {
+  const std::string identity = InputIdentity(path);
+  if (!identity.empty()) inputs_.emplace(identity, std::make_pair(what, path));
+}
+
+Destination OutputSet::Check(const fs::path& path, const std::string& what) {
+  Destination destination;
+  const std::string reason = Resolve(path, destination);
+  // An input named again is told as such, before whatever else is wrong with it as an output.
+  const bool found = destination.kind != Destination::Kind::New || reason.empty();
+  const std::string identity = found ? destination.Identity() : std::string();
+  if (auto input = inputs_.find(identity); found && input != inputs_.end()) {
+    throw OutputError(CannotWrite(path, what,
+                                  "it is the same file as " + input->second.first + " " +
+                                      input->second.second.string() + ", which this run reads"));
+  }
+  if (!reason.empty()) throw OutputError(CannotWrite(path, what, reason));
+  const bool shareable = destination.CharacterDevice();
+  if (auto other = reserved_.find(identity); other != reserved_.end()) {
+    const Reservation& taken = other->second;
+    if (taken.what != what && !(shareable && taken.shareable)) {
+      throw OutputError(CannotWrite(
+          path, what,
+          "it is the same file as " + taken.what + " " + taken.given.string() + " of this run"));
+    }
+  } else {
+    reserved_.emplace(identity, Reservation{what, path, shareable});
+  }
+  return destination;
+}
+
+void OutputSet::Reserve(const fs::path& path, const std::string& what) { Check(path, what); }
+
+void OutputSet::CheckFolder(const fs::path& folder, const std::string& what) {
+  fs::path real;
+  if (std::string reason = ResolveFolder(folder, real); !reason.empty())
+    throw OutputError(folder.string() + ": cannot hold " + what + ": " + reason);
+}
+
+void OutputSet::MakeFolder(const fs::path& folder, const std::string& what) {
+  fs::path real;
+  std::string reason = ResolveFolder(folder, real);
+  if (reason.empty()) made_.Make(real, reason);
+  if (!reason.empty()) throw OutputError(folder.string() + ": cannot make " + what + ": " + reason);
+}
+
+int OutputSet::FolderFd(const fs::path& folder, const OutputFile& file) {
+  if (auto it = folderFds_.find(folder); it != folderFds_.end()) return it->second;
+  std::string reason;
+  if (!made_.Make(folder, reason))
+    throw OutputError(CannotWrite(file.Path(), file.What(), "its folder: " + reason));
+  // Held open for the run, so that every temporary file and rename lands in the folder that was
+  // checked, whatever happens to the path meanwhile.
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    throw OutputError(CannotWrite(file.Path(), file.What(), "its folder: " + SystemReason(errno)));
+  }
+  folderFds_.emplace(folder, fd);
+  return fd;
+}
+
+OutputFile& OutputSet::Open(const fs::path& path, const std::string& what) {
+  Destination destination = Check(path, what);
+  const bool inFolder =
+      destination.kind == Destination::Kind::New || destination.kind == Destination::Kind::Replace;
+  const fs::path folder = destination.folder;
+  auto file = std::unique_ptr<OutputFile>(new OutputFile(path, what, std::move(destination)));
+  const int folderFd = inFolder ? FolderFd(folder, *file) : -1;
+  if (!file->Open(folderFd)) throw OutputError(file->Failure());
+  files_.push_back(std::move(file));
+  return *files_.back();
+}
+
+void OutputSet::Commit() {
+  for (const auto& file : files_) {
+    if (!file->Close()) throw OutputError(file->Failure());
+  }
+  for (const auto& file : files_) {
+    if (!file->WriteInPlace()) throw OutputError(file->Failure());
+  }
+  HeldSignals held;
+  for (const auto& file : files_) {
+    if (!file->Rename()) throw OutputError(file->Failure());
+  }
+  made_.Keep();
+  committed_ = true;
+}
+
+}  // namespace simhost::output

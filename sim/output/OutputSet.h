@@ -1,0 +1,71 @@
+// All the outputs of one run, written the one way docs/outputs.md describes: each is checked when
+// it is reserved (before anything is written), prepared beside its destination or in memory, and
+// only when the whole run is done are they committed together: first what goes in place (a
+// device, a named pipe, standard output), which can still fail, then every temporary file renamed
+// onto its name, with the signals held off. A set destroyed before its commit (a failed run, an
+// exception) removes its temporary files and the empty folders it made; a signal does the same
+// (SignalCleanup.h). No output may be an input of the run or another of its outputs: files are
+// compared by device and inode, or by their real path (every link resolved) while they do not
+// exist.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Destination.h"
+#include "OutputError.h"
+#include "OutputFile.h"
+#include "OutputFolder.h"
+
+namespace simhost::output {
+
+class OutputSet {
+ public:
+  OutputSet();
+  OutputSet(const OutputSet&) = delete;
+  OutputSet& operator=(const OutputSet&) = delete;
+  ~OutputSet();
+
+  // A file the run reads (the scenario, the module): no output may be it. `what` names it in
+  // messages ("the scenario").
+  void AddInput(const std::filesystem::path& path, const std::string& what);
+
+  // Checks that `path` can take the output `what` ("the transcript", "the picture") and holds its
+  // place against other outputs; reserving one path twice for the same `what` is one reservation.
+  // Throws OutputError ("PATH: cannot write WHAT: REASON"). Creates nothing.
+  void Reserve(const std::filesystem::path& path, const std::string& what);
+  // Checks `folder` as a folder for the outputs `what` ("the pictures"): throws OutputError
+  // ("FOLDER: cannot hold WHAT: REASON").
+  void CheckFolder(const std::filesystem::path& folder, const std::string& what);
+  // Makes `folder` where it is missing (removed again unless the set commits).
+  void MakeFolder(const std::filesystem::path& folder, const std::string& what);
+
+  // Reserves `path` and opens it for writing. Throws OutputError.
+  OutputFile& Open(const std::filesystem::path& path, const std::string& what);
+
+  // Commits every output opened. Throws OutputError naming the first that failed; what was
+  // committed before it stays (only a rename can fail there, after every write has succeeded).
+  void Commit();
+
+ private:
+  struct Reservation {
+    std::string what;
+    std::filesystem::path given;
+    bool shareable;  // a character device: /dev/null may take two outputs
+  };
+  Destination Check(const std::filesystem::path& path, const std::string& what);
+  int FolderFd(const std::filesystem::path& folder, const OutputFile& file);
+
+  std::map<std::string, std::pair<std::string, std::filesystem::path>> inputs_;  // by identity
+  std::map<std::string, Reservation> reserved_;                                  // by identity
+  std::deque<std::unique_ptr<OutputFile>> files_;                                // opened, in order
+  std::map<std::filesystem::path, int> folderFds_;
+  MadeFolders made_;
+  bool committed_ = false;
+};
+
+}  // namespace simhost::output
