@@ -79,4 +79,5 @@ int GraphMFD::AddGraph() { return ngraph_++; }
 void GraphMFD::SetAxisTitle(int, int, char*) {}
 void GraphMFD::AddPlot(int, float*, float*, int, int, int*) {}
 void GraphMFD::SetAutoRange(int, int, int) {}
+void GraphMFD::SetRange(int, int, float, float) {}
 void GraphMFD::Plot(HDC, int, int, int, const char*) {}

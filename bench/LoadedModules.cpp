@@ -35,6 +35,7 @@ LoadedModules Load() {
   void* module = Open(CORVANE_MODULE_PATH);
   Find<InitModuleFn>(module, kInitModuleExport)(static_cast<HINSTANCE>(module));
   loaded.timestep = Find<TimestepFn>(module, kTimestepExport);
+  loaded.postStep = Find<TimestepFn>(module, kPostStepExport);
   loaded.emptyTimestep = Find<TimestepFn>(Open(CORVANE_EMPTY_MODULE_PATH), "EmptyTimestep");
 
   const MFDMessageProc handler = constant_host::RegisteredHandler();
@@ -43,9 +44,8 @@ LoadedModules Load() {
     std::exit(1);
   }
   const std::uint32_t wparam = 256u | (256u << 16);
-  loaded.display = reinterpret_cast<MFD*>(
-      handler(OAPI_MSG_MFD_OPENED, 0, wparam,
-              reinterpret_cast<LPARAM>(constant_host::VesselInterface())));
+  loaded.display = reinterpret_cast<MFD*>(handler(
+      OAPI_MSG_MFD_OPENED, 0, wparam, reinterpret_cast<LPARAM>(constant_host::VesselInterface())));
   return loaded;
 }
 

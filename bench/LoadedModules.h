@@ -8,7 +8,8 @@
 namespace corvane_bench {
 
 struct LoadedModules {
-  TimestepFn timestep = nullptr;       // the module's opcTimestep
+  TimestepFn timestep = nullptr;       // the module's opcTimestep, which earlier hosts call
+  TimestepFn postStep = nullptr;       // its opcPostStep, which the 2016 and 2024 hosts call
   TimestepFn emptyTimestep = nullptr;  // the baseline binary's empty function
   MFD* display = nullptr;              // a 256 x 256 display of the module's mode
 };

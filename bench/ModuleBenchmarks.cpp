@@ -1,6 +1,6 @@
 // The module's per-frame work, each beside the baseline it is judged against. Every benchmark
 // also counts the heap allocations it makes per call.
-#include <benchmark/benchmark.h>
+#include "ModuleBenchmarks.h"
 
 #include <cstdio>
 
@@ -33,15 +33,17 @@ void EmptyExportedFunction(benchmark::State& state) {
 }
 
 // The sample is due at 0 s; every step at -1 s is early: one comparison, then return.
-void TimestepNoSampleDue(benchmark::State& state) {
-  TimestepFn timestep = Modules().timestep;
+void NoSampleDue(benchmark::State& state, TimestepFn step) {
   double t = -1.0;
   MeasureCalls(state, [&] {
-    benchmark::DoNotOptimize(timestep);
+    benchmark::DoNotOptimize(step);
     benchmark::DoNotOptimize(t);
-    timestep(t, 0.0, 0.0);
+    step(t, 0.0, 0.0);
   });
 }
+
+void TimestepNoSampleDue(benchmark::State& state) { NoSampleDue(state, Modules().timestep); }
+void PostStepNoSampleDue(benchmark::State& state) { NoSampleDue(state, Modules().postStep); }
 
 // The host calls one sample makes once a display has named the target: find the target by
 // name, check its type, take its interface, ask for the atmosphere and the four values.
@@ -61,14 +63,18 @@ void HostCallsOfOneSample(benchmark::State& state) {
 }
 
 // A time far ahead keeps the schedule behind, so every call writes one catch-up sample.
-void TimestepSampleDue(benchmark::State& state) {
-  TimestepFn timestep = Modules().timestep;
+void SampleDue(benchmark::State& state, TimestepFn step) {
   double t = 1e300;
   MeasureCalls(state, [&] {
     benchmark::DoNotOptimize(t);
-    timestep(t, 0.0, 0.0);
+    step(t, 0.0, 0.0);
   });
 }
+
+// opcTimestep records only while the host has never called opcPostStep (a host calling both
+// would otherwise record twice a step): this one must run before any opcPostStep benchmark.
+void TimestepSampleDue(benchmark::State& state) { SampleDue(state, Modules().timestep); }
+void PostStepSampleDue(benchmark::State& state) { SampleDue(state, Modules().postStep); }
 
 // The readout's four conversions alone, on the values the constant host reports.
 void ReadoutConversions(benchmark::State& state) {
@@ -97,13 +103,29 @@ void Paint(benchmark::State& state) {
   });
 }
 
+struct NamedBenchmark {
+  std::string_view name;
+  BenchmarkFunction function;
+};
+
+const NamedBenchmark kBenchmarks[] = {
+    {"EmptyExportedFunction", EmptyExportedFunction},
+    {"TimestepNoSampleDue", TimestepNoSampleDue},
+    {"PostStepNoSampleDue", PostStepNoSampleDue},
+    {"HostCallsOfOneSample", HostCallsOfOneSample},
+    {"TimestepSampleDue", TimestepSampleDue},
+    {"PostStepSampleDue", PostStepSampleDue},
+    {"ReadoutConversions", ReadoutConversions},
+    {"Paint", Paint},
+};
+
 }  // namespace
 
-BENCHMARK(EmptyExportedFunction);
-BENCHMARK(TimestepNoSampleDue);
-BENCHMARK(HostCallsOfOneSample);
-BENCHMARK(TimestepSampleDue);
-BENCHMARK(ReadoutConversions);
-BENCHMARK(Paint);
+BenchmarkFunction FindModuleBenchmark(std::string_view name) {
+  for (const NamedBenchmark& b : kBenchmarks) {
+    if (b.name == name) return b.function;
+  }
+  return nullptr;
+}
 
 }  // namespace corvane_bench

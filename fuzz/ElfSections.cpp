@@ -34,7 +34,7 @@ std::optional<FileSection> FindSection(const std::string& path, std::string_view
     error = path + ": cannot read its section names";
     return std::nullopt;
   }
-  for (const ElfW(Shdr)& section : sections) {
+  for (const ElfW(Shdr) & section : sections) {
     if (section.sh_name < table.size() && std::string_view(table.c_str() + section.sh_name) == name)
       return FileSection{section.sh_addr, section.sh_size};
   }

@@ -26,7 +26,8 @@ struct Expected {
   bool paused = false;
   int axesReversed = 0;
   std::string targetName;  // empty: the target follows the focus
-  bool postStepSeen = false;  // opcPostStep has been called in this load: opcTimestep records nothing
+  bool postStepSeen =
+      false;  // opcPostStep has been called in this load: opcTimestep records nothing
 };
 
 // Where the host has seen the module's data in the current load: the addresses that the first

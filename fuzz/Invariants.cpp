@@ -52,6 +52,8 @@ bool SameFloat(float a, float b) {
 void CheckBuffers(const Expected& expected, const Observed& observed) {
   for (int q = 0; q < kQuantities; ++q) {
     // Bit for bit equal, as nearly always: one pass over the buffer.
+    // Bitwise on purpose: the loop below tells equal values apart from equal bits.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     if (std::memcmp(observed.buffers[q], expected.buffers[q].data(), sizeof expected.buffers[q]) ==
         0) {
       continue;

@@ -34,8 +34,10 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
   void* found = nullptr;
   if (name != nullptr && host.hiddenExports.find(name) == host.hiddenExports.end()) {
     auto alias = host.exportAliases.find(name);
-    found = dlsym(static_cast<void*>(module), alias != host.exportAliases.end() ? alias->second.c_str() : name);
+    found = dlsym(static_cast<void*>(module),
+                  alias != host.exportAliases.end() ? alias->second.c_str() : name);
   }
-  host.journal.Record("GetProcAddress(", simhost::Quoted{name}, ") -> ", found != nullptr ? "found" : "null");
+  host.journal.Record("GetProcAddress(", simhost::Quoted{name}, ") -> ",
+                      found != nullptr ? "found" : "null");
   return reinterpret_cast<FARPROC>(found);
 }

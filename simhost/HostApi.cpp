@@ -59,7 +59,9 @@ int DecodeDate(const char* date) {
   char month[4] = {};
   int day = 0;
   int year = 0;
-  if (std::sscanf(date, "%3s %d %d", month, &day, &year) != 3) return 0;
+  // The widths keep both numbers far inside an int: no conversion can overflow unreported.
+  // NOLINTNEXTLINE(cert-err34-c)
+  if (std::sscanf(date, "%3s %2d %4d", month, &day, &year) != 3) return 0;
   for (int m = 0; m < 12; ++m) {
     if (std::strcmp(month, kMonths[m]) == 0) return (year % 100) * 10000 + (m + 1) * 100 + day;
   }

@@ -77,8 +77,8 @@ void Append(std::string& line, HexOf hex) {
     return;
   }
   char digits[2 * sizeof(std::uintptr_t)];
-  const std::to_chars_result end =
-      std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(hex.pointer), 16);
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits,
+                                                 reinterpret_cast<std::uintptr_t>(hex.pointer), 16);
   line.append("0x");
   line.append(digits, end.ptr);
 }

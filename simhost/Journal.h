@@ -28,8 +28,7 @@ void Append(std::string& line, Quoted quoted);
 void Append(std::string& line, HexOf hex);
 void Append(std::string& line, Number number);
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-void Append(std::string& line, T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) void Append(std::string& line, T value) {
   char digits[24];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
   line.append(digits, end.ptr);

@@ -69,7 +69,7 @@ SimObject* World::Find(OBJHANDLE handle) const {
 SimObject* World::LiveVessel(OBJHANDLE handle) const {
   SimObject* object = Find(handle);
   return object != nullptr && !object->removed && object->type == kObjectTypeVessel ? object
-                                                                                     : nullptr;
+                                                                                    : nullptr;
 }
 
 Ambient& World::AmbientOf(OBJHANDLE vessel) {
@@ -82,13 +82,15 @@ Ambient& World::AmbientOf(OBJHANDLE vessel) {
 
 std::size_t World::LiveVesselCount() const {
   std::size_t count = 0;
-  for (const auto& object : objects_) count += !object->removed && object->type == kObjectTypeVessel ? 1 : 0;
+  for (const auto& object : objects_)
+    count += !object->removed && object->type == kObjectTypeVessel ? 1 : 0;
   return count;
 }
 
 OBJHANDLE World::LiveVesselAt(std::size_t index) const {
   for (const auto& object : objects_) {
-    if (!object->removed && object->type == kObjectTypeVessel && index-- == 0) return HandleOf(object.get());
+    if (!object->removed && object->type == kObjectTypeVessel && index-- == 0)
+      return HandleOf(object.get());
   }
   return nullptr;
 }

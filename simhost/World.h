@@ -33,8 +33,8 @@ struct SimObject {
   std::string name;
   int type = kObjectTypeInvalid;
   bool removed = false;
-  Ambient ambient;                   // vessels only
-  std::unique_ptr<VESSEL> vessel;    // vessels only: the interface the host hands out
+  Ambient ambient;                 // vessels only
+  std::unique_ptr<VESSEL> vessel;  // vessels only: the interface the host hands out
 };
 
 class World {
@@ -72,11 +72,13 @@ class World {
   // Transparent hashing, so that a lookup by string_view makes no string.
   struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
   };
 
   std::vector<std::unique_ptr<SimObject>> objects_;  // in the order they were added
-  std::unordered_set<const SimObject*> records_;    // every record, removed or not
+  std::unordered_set<const SimObject*> records_;     // every record, removed or not
   // The live objects of each name, in the order they were added: the first one is found.
   std::unordered_map<std::string, std::vector<SimObject*>, NameHash, std::equal_to<>> byName_;
   OBJHANDLE focus_ = nullptr;

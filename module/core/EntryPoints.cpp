@@ -14,8 +14,8 @@ char buildDate[] = __DATE__;
 
 using ExitHook = void (*)(HINSTANCE);
 
-ExitHook exitHook;    // found at process attach; null when the module exports none
-int moduleVersion;    // 0 until the host has given a version
+ExitHook exitHook;  // found at process attach; null when the module exports none
+int moduleVersion;  // 0 until the host has given a version
 
 }  // namespace
 

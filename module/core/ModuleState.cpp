@@ -7,9 +7,7 @@ ModuleState moduleState;
 
 namespace {
 
-float* AllocateZeroedBuffer() {
-  return new (std::nothrow) float[kRingSize]();
-}
+float* AllocateZeroedBuffer() { return new (std::nothrow) float[kRingSize](); }
 
 void ReleaseBuffer(float*& buffer) {
   delete[] buffer;

@@ -6,21 +6,21 @@
 
 #include "../host/OrbiterApi.h"
 
-constexpr int kRingSize = 200;          // samples kept in each buffer
-constexpr int kNameFieldSize = 30;      // bytes of a name field, terminator included
-constexpr double kSampleInterval = 5.0; // seconds of simulation time between samples
+constexpr int kRingSize = 200;           // samples kept in each buffer
+constexpr int kNameFieldSize = 30;       // bytes of a name field, terminator included
+constexpr double kSampleInterval = 5.0;  // seconds of simulation time between samples
 
 struct ModuleState {
-  double nextSampleTime;       // the next sample falls due at this simulation time
-  int32_t sampleIndex;    // entry the next sample goes to; also every plot's ring start
-  float* altitudeBuf;          // km; the four buffers are indexed together
-  float* temperatureBuf;       // K
-  float* pressureBuf;          // N/m^2
-  float* densityBuf;           // kg/m^3
-  int32_t plotMode;       // 0 temperature, 1 pressure, 2 density, 3 all three
-  bool paused;                 // recording paused
-  int32_t axesReversed;   // 0: altitude on x; 1: altitude on y
-  int modeId;                  // from the display mode's registration
+  double nextSampleTime;            // the next sample falls due at this simulation time
+  int32_t sampleIndex;              // entry the next sample goes to; also every plot's ring start
+  float* altitudeBuf;               // km; the four buffers are indexed together
+  float* temperatureBuf;            // K
+  float* pressureBuf;               // N/m^2
+  float* densityBuf;                // kg/m^3
+  int32_t plotMode;                 // 0 temperature, 1 pressure, 2 density, 3 all three
+  bool paused;                      // recording paused
+  int32_t axesReversed;             // 0: altitude on x; 1: altitude on y
+  int modeId;                       // from the display mode's registration
   char bodyName[kNameFieldSize];    // the target's reference body, or "None"
   char targetName[kNameFieldSize];  // the target vessel; empty follows the focus
   OBJHANDLE surfaceRef;             // the target's reference body as last refreshed

@@ -8,22 +8,22 @@
 #pragma once
 
 #if defined(_WIN32)
-#  if defined(CORVANE_HOST_EXPORTS_BY_DEF)
+#if defined(CORVANE_HOST_EXPORTS_BY_DEF)
 // A host that lists its exports in a module-definition file (the Microsoft-ABI stand-in).
-#    define HOST_API
-#  elif defined(CORVANE_HOST_BUILD)
-#    define HOST_API __declspec(dllexport)
-#  else
-#    define HOST_API __declspec(dllimport)
-#  endif
+#define HOST_API
+#elif defined(CORVANE_HOST_BUILD)
+#define HOST_API __declspec(dllexport)
+#else
+#define HOST_API __declspec(dllimport)
+#endif
 // A build that lists its exports in a module-definition file instead defines MODULE_EXPORT as
 // plain extern "C" (the test builds that leave out or rename ExitModule).
-#  if !defined(MODULE_EXPORT)
-#    define MODULE_EXPORT extern "C" __declspec(dllexport)
-#  endif
+#if !defined(MODULE_EXPORT)
+#define MODULE_EXPORT extern "C" __declspec(dllexport)
+#endif
 #else
 // On ELF both sides use default visibility: the module leaves host symbols undefined and the
 // loading process supplies them; the module's own symbols are hidden unless marked.
-#  define HOST_API __attribute__((visibility("default")))
-#  define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+#define HOST_API __attribute__((visibility("default")))
+#define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 #endif

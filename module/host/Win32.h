@@ -5,17 +5,17 @@
 #pragma once
 
 #if defined(_WIN32)
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
-#  ifndef NOMINMAX
-#    define NOMINMAX  // std::min and std::max, not the macros
-#  endif
-#  include <windows.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the macros
+#endif
+#include <windows.h>
 #else
-#  include <cstdint>
+#include <cstdint>
 
-#  include "HostApi.h"
+#include "HostApi.h"
 
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
@@ -23,20 +23,20 @@ using WPARAM = std::uintptr_t;  // pointer-sized, as on Windows
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using BOOL = int;
-using COLORREF = std::uint32_t;       // bytes red, green, blue from the low end
+using COLORREF = std::uint32_t;  // bytes red, green, blue from the low end
 using LPVOID = void*;
-using HDC = struct HDC__*;            // device context of a display being painted
+using HDC = struct HDC__*;  // device context of a display being painted
 using HINSTANCE = struct HINSTANCE__*;
 using HMODULE = HINSTANCE;
 using FARPROC = void (*)();
 
-#  define WINAPI
-#  define APIENTRY
-#  define TRUE 1
-#  define FALSE 0
-#  define RGB(r, g, b) \
-      (static_cast<COLORREF>((r) & 0xFF) | (static_cast<COLORREF>((g) & 0xFF) << 8) | \
-       (static_cast<COLORREF>((b) & 0xFF) << 16))
+#define WINAPI
+#define APIENTRY
+#define TRUE 1
+#define FALSE 0
+#define RGB(r, g, b)                                                          \
+  (static_cast<COLORREF>((r)&0xFF) | (static_cast<COLORREF>((g)&0xFF) << 8) | \
+   (static_cast<COLORREF>((b)&0xFF) << 16))
 
 constexpr DWORD DLL_PROCESS_DETACH = 0;
 constexpr DWORD DLL_PROCESS_ATTACH = 1;

@@ -19,16 +19,16 @@
 namespace simhost::atmosphere {
 namespace {
 
-constexpr double kBreakAltitude = 7000.0;  // m
-constexpr double kLowerBaseTemperature = -31.0;      // deg C
-constexpr double kLowerGradient = -0.000998;         // deg C per m
-constexpr double kUpperBaseTemperature = -23.4;      // deg C
-constexpr double kUpperGradient = -0.00222;          // deg C per m
-constexpr double kDatumPressure = 0.699;             // kPa
-constexpr double kPressureDecay = 0.00009;           // 1/m
-constexpr double kDensityFactor = 0.1921;            // the fit's gas constant, kPa m^3/(kg K)
-constexpr double kDensityKelvinOffset = 273.1;       // as the published density formula has it
-constexpr double kKelvinOffset = 273.15;             // for the temperature reported in K
+constexpr double kBreakAltitude = 7000.0;        // m
+constexpr double kLowerBaseTemperature = -31.0;  // deg C
+constexpr double kLowerGradient = -0.000998;     // deg C per m
+constexpr double kUpperBaseTemperature = -23.4;  // deg C
+constexpr double kUpperGradient = -0.00222;      // deg C per m
+constexpr double kDatumPressure = 0.699;         // kPa
+constexpr double kPressureDecay = 0.00009;       // 1/m
+constexpr double kDensityFactor = 0.1921;        // the fit's gas constant, kPa m^3/(kg K)
+constexpr double kDensityKelvinOffset = 273.1;   // as the published density formula has it
+constexpr double kKelvinOffset = 273.15;         // for the temperature reported in K
 constexpr double kPascalsPerKilopascal = 1000.0;
 
 // The fit is meant for the lower atmosphere: its upper temperature line would run on to absolute

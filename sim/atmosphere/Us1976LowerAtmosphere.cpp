@@ -12,11 +12,11 @@ namespace simhost::atmosphere::us1976 {
 namespace {
 
 // The standard's constants.
-constexpr double kEarthRadius = 6356766.0;      // r0, m: the radius for geopotential altitude
-constexpr double kStandardGravity = 9.80665;    // g0, m^2/(s^2 m'), per geopotential metre
-constexpr double kGasConstant = 8314.32;        // R*, J/(kmol K)
-constexpr double kSeaLevelMolarMass = 28.9644;  // M0, kg/kmol
-constexpr double kSeaLevelPressure = 101325.0;  // P0, N/m^2
+constexpr double kEarthRadius = 6356766.0;       // r0, m: the radius for geopotential altitude
+constexpr double kStandardGravity = 9.80665;     // g0, m^2/(s^2 m'), per geopotential metre
+constexpr double kGasConstant = 8314.32;         // R*, J/(kmol K)
+constexpr double kSeaLevelMolarMass = 28.9644;   // M0, kg/kmol
+constexpr double kSeaLevelPressure = 101325.0;   // P0, N/m^2
 constexpr double kSeaLevelTemperature = 288.15;  // T0, K
 // g0 M0 / R*, K per geopotential metre: the factor of every pressure formula below.
 constexpr double kHydrostaticFactor = kStandardGravity * kSeaLevelMolarMass / kGasConstant;
@@ -64,8 +64,8 @@ double PressureInLayer(const Layer& layer, double geopotentialAltitude, double t
     return IsothermalLayerPressure(layer.basePressure, temperature,
                                    geopotentialAltitude - layer.baseAltitude);
   }
-  return GradientLayerPressure(layer.basePressure, layer.baseTemperature,
-                               layer.temperatureGradient, temperature);
+  return GradientLayerPressure(layer.basePressure, layer.baseTemperature, layer.temperatureGradient,
+                               temperature);
 }
 
 // The base temperatures and pressures follow from the sea-level values layer by layer, which is

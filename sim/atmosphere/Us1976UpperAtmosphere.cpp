@@ -30,8 +30,8 @@ constexpr double kMetresPerKilometre = 1000.0;
 
 // Kinetic temperature in four segments (U.S. Standard Atmosphere, 1976, the temperature-height
 // profile above 86 km), altitudes in geometric km.
-constexpr double kIsothermalTemperature = 186.8673;  // K, 86 to 91 km
-constexpr double kEllipseStart = 91.0;               // km
+constexpr double kIsothermalTemperature = 186.8673;     // K, 86 to 91 km
+constexpr double kEllipseStart = 91.0;                  // km
 constexpr double kEllipseCentreTemperature = 263.1905;  // Tc, K
 constexpr double kEllipseTemperatureAxis = -76.3232;    // A, K
 constexpr double kEllipseAltitudeAxis = -19.9429;       // a, km
@@ -55,8 +55,8 @@ double KineticTemperature(double altitudeKm) {
   }
   const double xi = (altitudeKm - kExponentialStart) * (kEarthRadiusKm + kExponentialStart) /
                     (kEarthRadiusKm + altitudeKm);
-  return kExosphericTemperature - (kExosphericTemperature - kExponentialStartTemperature) *
-                                      std::exp(-kExponentialRate * xi);
+  return kExosphericTemperature -
+         (kExosphericTemperature - kExponentialStartTemperature) * std::exp(-kExponentialRate * xi);
 }
 
 constexpr double kGasConstant = 8314.32;  // R*, J/(kmol K)
@@ -66,14 +66,15 @@ constexpr double kGasConstant = 8314.32;  // R*, J/(kmol K)
 constexpr std::size_t kTabulatedCount = 17;
 constexpr std::array<double, kTabulatedCount> kTabulatedAltitudesKm{
     90, 95, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 300, 400, 500, 1000};
-constexpr std::array<double, kTabulatedCount> kTabulatedPressures{  // N/m^2
+constexpr std::array<double, kTabulatedCount> kTabulatedPressures{
+    // N/m^2
     1.8359e-1, 7.5966e-2, 3.2011e-2, 7.1042e-3, 2.5382e-3, 1.2505e-3,
     7.2028e-4, 4.5422e-4, 3.0395e-4, 2.1210e-4, 1.5271e-4, 1.1266e-4,
     8.4736e-5, 8.7704e-6, 1.4518e-6, 3.0236e-7, 7.5138e-9};
-constexpr std::array<double, kTabulatedCount> kTabulatedDensities{  // kg/m^3
-    3.416e-6, 1.393e-6, 5.604e-7, 9.708e-8,  2.222e-8,  8.152e-9,
-    3.831e-9, 2.076e-9, 1.233e-9, 7.815e-10, 5.194e-10, 3.581e-10,
-    2.541e-10, 1.916e-11, 2.803e-12, 5.215e-13, 3.561e-15};
+constexpr std::array<double, kTabulatedCount> kTabulatedDensities{
+    // kg/m^3
+    3.416e-6,  1.393e-6,  5.604e-7,  9.708e-8,  2.222e-8,  8.152e-9,  3.831e-9,  2.076e-9, 1.233e-9,
+    7.815e-10, 5.194e-10, 3.581e-10, 2.541e-10, 1.916e-11, 2.803e-12, 5.215e-13, 3.561e-15};
 
 double MolecularWeight(const AmbientValues& values) {
   return values.density * kGasConstant * values.temperature / values.pressure;

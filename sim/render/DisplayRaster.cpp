@@ -26,8 +26,8 @@ void PaintDisplay(cairo_t* cr, const Frame& frame) {
 }
 
 Surface RenderDisplay(const Frame& frame, int scale) {
-  Surface surface = MakeRaster(static_cast<int>(frame.width) * scale,
-                               static_cast<int>(frame.height) * scale);
+  Surface surface =
+      MakeRaster(static_cast<int>(frame.width) * scale, static_cast<int>(frame.height) * scale);
   Context cr = MakeContext(surface);
   cairo_scale(cr.get(), scale, scale);
   PaintDisplay(cr.get(), frame);

@@ -1,7 +1,7 @@
 // One paint of a display as the host saw it, captured right after Redraw: what the canvas
-// recorded, and for every graph drawn, its titles, auto-range flags or set ranges and the points read through
-// the module's pointers at that moment (the buffers change with the next sample). The renderer
-// and the transcript both work from this, never from the live buffers.
+// recorded, and for every graph drawn, its titles, auto-range flags or set ranges and the points
+// read through the module's pointers at that moment (the buffers change with the next sample). The
+// renderer and the transcript both work from this, never from the live buffers.
 #pragma once
 
 #include <optional>

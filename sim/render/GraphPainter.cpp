@@ -28,7 +28,8 @@ std::vector<float> AxisValues(const GraphFrame& graph, int axis) {
 
 AxisScale ScaleFor(const GraphFrame& graph, int axis, double pixels, double pixelsPerTick) {
   const int ticks = std::max(1, static_cast<int>(pixels / pixelsPerTick));
-  if (const auto& range = graph.fixedRange[axis]) return FixedScale(range->first, range->second, ticks);
+  if (const auto& range = graph.fixedRange[axis])
+    return FixedScale(range->first, range->second, ticks);
   if (!graph.autoRange[axis]) return FixedScale(0.0, 1.0, ticks);
   return FitScale(AxisValues(graph, axis), ticks);
 }

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "simhost/World.h"
 #include "../atmosphere/Atmosphere.h"
 #include "Scenario.h"
+#include "simhost/World.h"
 
 namespace simhost::scenario {
 

@@ -46,7 +46,7 @@ struct Event {
 };
 
 struct Scenario {
-  std::string source;     // the file it came from, for messages
+  std::string source;  // the file it came from, for messages
   std::string description;
   double step = 1.0;      // s between time steps
   double duration = 0.0;  // s; steps run at 0, step, 2 step ... up to the duration

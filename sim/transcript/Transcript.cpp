@@ -45,7 +45,9 @@ json GraphObject(const render::GraphFrame& graph) {
   if (graph.fixedRange[0] || graph.fixedRange[1]) {
     json ranges = json::array();
     for (const auto& range : graph.fixedRange)
-      ranges.push_back(range ? json{FloatValue(static_cast<float>(range->first)), FloatValue(static_cast<float>(range->second))} : json(nullptr));
+      ranges.push_back(range ? json{FloatValue(static_cast<float>(range->first)),
+                                    FloatValue(static_cast<float>(range->second))}
+                             : json(nullptr));
     object["range"] = std::move(ranges);
   }
   return object;

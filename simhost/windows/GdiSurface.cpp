@@ -9,7 +9,7 @@ namespace {
 
 // The display font: a fixed-pitch face, drawn without anti-aliasing so each pixel of a glyph
 // is exactly the text colour.
-constexpr int kFontHeight = 14;  // pixels, cell height
+constexpr int kFontHeight = 14;               // pixels, cell height
 constexpr const char* kFontFace = "Courier";  // Wine ships it (fonts-wine), as Windows does
 
 [[noreturn]] void Fail(const std::string& what) {

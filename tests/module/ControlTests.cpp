@@ -154,7 +154,8 @@ TEST_F(Controls, PlotModeCyclesThroughFourAndAxesThroughTwo) {
     seen.push_back(graphs());
     Press(display, 1);
   }
-  EXPECT_THAT(seen, ElementsAre(ElementsAre(0), ElementsAre(1), ElementsAre(2), ElementsAre(0, 1, 2), ElementsAre(0)));
+  EXPECT_THAT(seen, ElementsAre(ElementsAre(0), ElementsAre(1), ElementsAre(2),
+                                ElementsAre(0, 1, 2), ElementsAre(0)));
   Press(display, 2);
   EXPECT_THAT(graphs(), ElementsAre(4));
   Press(display, 2);
@@ -174,9 +175,10 @@ TEST_F(Controls, TargetCommandOpensTheBoxAndAsksForARepaint) {
   EXPECT_FALSE(box.initialText.has_value());
   EXPECT_EQ(box.visibleWidth, 20);
   EXPECT_EQ(box.userData, static_cast<void*>(Display(display).object));
-  EXPECT_THAT(host.journal.Lines(),
-              ElementsAre(::testing::StartsWith("oapiOpenInputBox(\"Target Vessel - empty for Self\", 0x"),
-                          "MFD::InvalidateDisplay(display#" + std::to_string(display) + ")"));
+  EXPECT_THAT(
+      host.journal.Lines(),
+      ElementsAre(::testing::StartsWith("oapiOpenInputBox(\"Target Vessel - empty for Self\", 0x"),
+                  "MFD::InvalidateDisplay(display#" + std::to_string(display) + ")"));
   EXPECT_EQ(Display(display).invalidations, 1);
 }
 
@@ -196,7 +198,8 @@ TEST_F(Controls, ClearZeroesEveryEntryAndKeepsTheWritePosition) {
   for (int n = 0; n < 237; ++n) Step(5.0 * n);
   ASSERT_EQ(SampleIndex(display), 37);
   Press(display, 4);
-  for (Quantity q : {Quantity::Altitude, Quantity::Temperature, Quantity::Pressure, Quantity::Density}) {
+  for (Quantity q :
+       {Quantity::Altitude, Quantity::Temperature, Quantity::Pressure, Quantity::Density}) {
     const auto buffer = Buffer(display, q);
     for (std::size_t i = 0; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0.0f) << "entry " << i;
   }

@@ -52,8 +52,9 @@ TEST_F(DisplayObject, WparamCarriesWidthLowAndHeightHigh) {
   Load();
   host.journal.Clear();
   const int display = Open(256, 200);
-  EXPECT_EQ(host.journal.Lines().front(),
-            "GraphMFD::GraphMFD(256, 200, " + simhost::Hex(world.Find(shuttle)->vessel.get()) + ")");
+  EXPECT_EQ(
+      host.journal.Lines().front(),
+      "GraphMFD::GraphMFD(256, 200, " + simhost::Hex(world.Find(shuttle)->vessel.get()) + ")");
   const simhost::Canvas& canvas = Paint(display);
   ASSERT_EQ(canvas.plots.size(), 1u);
   EXPECT_EQ(canvas.plots[0].top, 70);
@@ -106,13 +107,18 @@ TEST_P(GraphSet, PlotsPointAtTheSharedBuffersAndRingStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GraphSet,
-    ::testing::Values(
-        GraphRow{"TemperatureOverAltitude", 0, Quantity::Altitude, Quantity::Temperature, "Altitude: km", "Temp: K"},
-        GraphRow{"PressureOverAltitude", 1, Quantity::Altitude, Quantity::Pressure, "Altitude: km", "Pres: N/m2"},
-        GraphRow{"DensityOverAltitude", 2, Quantity::Altitude, Quantity::Density, "Altitude: km", "Dens: kg/m3"},
-        GraphRow{"AltitudeOverTemperature", 3, Quantity::Temperature, Quantity::Altitude, "Temp: K", "Altitude: km"},
-        GraphRow{"AltitudeOverPressure", 4, Quantity::Pressure, Quantity::Altitude, "Pres: N/m2", "Altitude: km"},
-        GraphRow{"AltitudeOverDensity", 5, Quantity::Density, Quantity::Altitude, "Dens: kg/m3", "Altitude: km"}),
+    ::testing::Values(GraphRow{"TemperatureOverAltitude", 0, Quantity::Altitude,
+                               Quantity::Temperature, "Altitude: km", "Temp: K"},
+                      GraphRow{"PressureOverAltitude", 1, Quantity::Altitude, Quantity::Pressure,
+                               "Altitude: km", "Pres: N/m2"},
+                      GraphRow{"DensityOverAltitude", 2, Quantity::Altitude, Quantity::Density,
+                               "Altitude: km", "Dens: kg/m3"},
+                      GraphRow{"AltitudeOverTemperature", 3, Quantity::Temperature,
+                               Quantity::Altitude, "Temp: K", "Altitude: km"},
+                      GraphRow{"AltitudeOverPressure", 4, Quantity::Pressure, Quantity::Altitude,
+                               "Pres: N/m2", "Altitude: km"},
+                      GraphRow{"AltitudeOverDensity", 5, Quantity::Density, Quantity::Altitude,
+                               "Dens: kg/m3", "Altitude: km"}),
     CaseName());
 
 TEST_F(DisplayObject, GraphsAreSetUpInOrderAxisXBeforeY) {

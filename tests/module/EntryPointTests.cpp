@@ -46,17 +46,18 @@ TEST_F(EntryPoints, UnloadUnregistersTheModeThenReleasesTheBuffersInOrder) {
   Load();
   const int modeId = host.displays.Modes().front().id;
   const int display = Open();
-  buffers = {Buffer(display, Quantity::Altitude).data(), Buffer(display, Quantity::Temperature).data(),
+  buffers = {Buffer(display, Quantity::Altitude).data(),
+             Buffer(display, Quantity::Temperature).data(),
              Buffer(display, Quantity::Pressure).data(), Buffer(display, Quantity::Density).data()};
   host.displays.Close(display);
   host.journal.Clear();
   ObserveModuleReleases(host, JournalBufferRelease);
   Unload();
   ObserveModuleReleases(host, nullptr);
-  EXPECT_THAT(host.journal.Lines(),
-              ElementsAre("oapiUnregisterMFDMode(" + std::to_string(modeId) + ") -> true",
-                          "release buffer 0", "release buffer 1", "release buffer 2",
-                          "release buffer 3"));
+  EXPECT_THAT(
+      host.journal.Lines(),
+      ElementsAre("oapiUnregisterMFDMode(" + std::to_string(modeId) + ") -> true",
+                  "release buffer 0", "release buffer 1", "release buffer 2", "release buffer 3"));
 }
 
 }  // namespace
@@ -83,7 +84,8 @@ TEST_P(ExitHookLookup, FallsBackToOpcDllExitAndDoesNothingWithoutEither) {
   EXPECT_EQ(host.journal.Matching("GetProcAddress"), c.lookups);
   const int display = Open();
   std::vector<const float*> held;
-  for (Quantity q : {Quantity::Altitude, Quantity::Temperature, Quantity::Pressure, Quantity::Density}) {
+  for (Quantity q :
+       {Quantity::Altitude, Quantity::Temperature, Quantity::Pressure, Quantity::Density}) {
     held.push_back(Buffer(display, q).data());
   }
   host.journal.Clear();
@@ -101,16 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExitHookLookup,
     ::testing::Values(
         ExitLookup{"ExitModuleFound", {}, {}, {"GetProcAddress(\"ExitModule\") -> found"}, true},
-        ExitLookup{"OpcDllExitFallback",
-                   {"ExitModule"},
-                   {{"opcDLLExit", "ExitModule"}},
-                   {"GetProcAddress(\"ExitModule\") -> null", "GetProcAddress(\"opcDLLExit\") -> found"},
-                   true},
-        ExitLookup{"NeitherFound",
-                   {"ExitModule"},
-                   {},
-                   {"GetProcAddress(\"ExitModule\") -> null", "GetProcAddress(\"opcDLLExit\") -> null"},
-                   false}),
+        ExitLookup{
+            "OpcDllExitFallback",
+            {"ExitModule"},
+            {{"opcDLLExit", "ExitModule"}},
+            {"GetProcAddress(\"ExitModule\") -> null", "GetProcAddress(\"opcDLLExit\") -> found"},
+            true},
+        ExitLookup{
+            "NeitherFound",
+            {"ExitModule"},
+            {},
+            {"GetProcAddress(\"ExitModule\") -> null", "GetProcAddress(\"opcDLLExit\") -> null"},
+            false}),
     CaseName());
 
 TEST_F(EntryPoints, ExitModuleCalledAgainDoesNothing) {
@@ -128,7 +132,8 @@ TEST_F(EntryPoints, ExitModuleCalledAgainDoesNothing) {
 
 TEST_F(EntryPoints, ReloadStartsFromTheLoadTimeState) {
   MakeDefaultWorld();
-  const OBJHANDLE buran = world.AddVessel("Buran", InAtmosphere(earth, 5000.0, 255.7, 54048.0, 0.7364));
+  const OBJHANDLE buran =
+      world.AddVessel("Buran", InAtmosphere(earth, 5000.0, 255.7, 54048.0, 0.7364));
   Load();
   int display = Open();
   for (double t = 0; t <= 50; t += 5) Step(t);

@@ -1,5 +1,5 @@
-// The sample recorder behind opcPostStep and opcTimestep: when samples fall due, what is written where, and what
-// the host is asked on the way.
+// The sample recorder behind opcPostStep and opcTimestep: when samples fall due, what is written
+// where, and what the host is asked on the way.
 #include <cmath>
 #include <limits>
 
@@ -68,13 +68,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecorderSchedule,
     ::testing::Values(
         Schedule{"OneSecondStepsSampleOnTheFives", 1.0, 30.0, {}, {}, Every(0, 30, 5)},
-        Schedule{"TwoSecondStepsSampleAtTheFirstStepAtOrAfterEachDueTime", 2.0, 30.0, {}, {},
+        Schedule{"TwoSecondStepsSampleAtTheFirstStepAtOrAfterEachDueTime",
+                 2.0,
+                 30.0,
+                 {},
+                 {},
                  {0, 6, 10, 16, 20, 26, 30}},
-        Schedule{"PauseThenOneSamplePerStepUntilCaughtUp", 1.0, 200.0, {101, 159}, {},
+        Schedule{"PauseThenOneSamplePerStepUntilCaughtUp",
+                 1.0,
+                 200.0,
+                 {101, 159},
+                 {},
                  Join({Every(0, 100, 5), Every(160, 173, 1), Every(175, 200, 5)})},
-        Schedule{"NoAtmosphereThenOneSamplePerStepUntilCaughtUp", 1.0, 240.0, {}, {101, 199},
+        Schedule{"NoAtmosphereThenOneSamplePerStepUntilCaughtUp",
+                 1.0,
+                 240.0,
+                 {},
+                 {101, 199},
                  Join({Every(0, 100, 5), Every(200, 223, 1), Every(225, 240, 5)})},
-        Schedule{"LongPauseCatchUpOverwritesTheWholeRing", 1.0, 1370.0, {101, 1100}, {},
+        Schedule{"LongPauseCatchUpOverwritesTheWholeRing",
+                 1.0,
+                 1370.0,
+                 {101, 1100},
+                 {},
                  Join({Every(0, 100, 5), Every(1101, 1350, 1), Every(1355, 1370, 5)})},
         Schedule{"StepsLongerThanTheIntervalSampleEveryStep", 7.0, 70.0, {}, {}, Every(0, 70, 7)}),
     CaseName());
@@ -143,14 +159,14 @@ TEST_F(Recorder, DueSampleAsksTheHostInOrder) {
   Load();
   host.journal.Clear();
   Step(0.0);
-  EXPECT_THAT(host.journal.Lines(),
-              ::testing::ElementsAre("oapiGetFocusObject() -> Shuttle", "oapiGetObjectType(Shuttle) -> 10",
-                                     ::testing::StartsWith("oapiGetVesselInterface(Shuttle) -> 0x"),
-                                     "VESSEL::GetAtmRef(Shuttle) -> Earth",
-                                     "VESSEL::GetAltitude(Shuttle) -> 10000",
-                                     "VESSEL::GetAtmTemperature(Shuttle) -> 223.25",
-                                     "VESSEL::GetAtmPressure(Shuttle) -> 26436",
-                                     "VESSEL::GetAtmDensity(Shuttle) -> 0.41351"));
+  EXPECT_THAT(
+      host.journal.Lines(),
+      ::testing::ElementsAre(
+          "oapiGetFocusObject() -> Shuttle", "oapiGetObjectType(Shuttle) -> 10",
+          ::testing::StartsWith("oapiGetVesselInterface(Shuttle) -> 0x"),
+          "VESSEL::GetAtmRef(Shuttle) -> Earth", "VESSEL::GetAltitude(Shuttle) -> 10000",
+          "VESSEL::GetAtmTemperature(Shuttle) -> 223.25",
+          "VESSEL::GetAtmPressure(Shuttle) -> 26436", "VESSEL::GetAtmDensity(Shuttle) -> 0.41351"));
 }
 
 TEST_F(Recorder, StepWithNoSampleDueAsksTheHostNothing) {
@@ -224,7 +240,8 @@ TEST_F(Recorder, TargetThatNamesNoVesselRecordsNothing) {
   world.SetFocus(buran);
   host.journal.Clear();
   Step(0.0);
-  EXPECT_THAT(host.journal.Lines(), ::testing::ElementsAre("oapiGetVesselByName(\"Shuttle\") -> null"));
+  EXPECT_THAT(host.journal.Lines(),
+              ::testing::ElementsAre("oapiGetVesselByName(\"Shuttle\") -> null"));
   EXPECT_EQ(SampleIndex(display), 0);
 }
 

@@ -61,7 +61,8 @@ TEST_P(Readout, FourGreenLinesWithFourSignificantDigitsAndThreeDigitExponents) {
   }
 }
 
-class ReadoutNumbers : public ModuleTest, public ::testing::WithParamInterface<ReadoutNumberCase> {};
+class ReadoutNumbers : public ModuleTest,
+                       public ::testing::WithParamInterface<ReadoutNumberCase> {};
 
 // One value on the three lines that show it unscaled; the altitude line stays at 10 km.
 TEST_P(ReadoutNumbers, ShowTheSameTextOnEveryBuild) {
@@ -77,7 +78,8 @@ TEST_P(ReadoutNumbers, ShowTheSameTextOnEveryBuild) {
                           "Pressure (N/m2):  " + number, "Density (kg/m3):  " + number));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadoutNumbers, ::testing::ValuesIn(kReadoutNumberCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ReadoutNumbers, ::testing::ValuesIn(kReadoutNumberCases),
+                         CaseName());
 
 // Runtimes break exact ties their own way. glibc follows the floating-point rounding mode, so
 // setting it upward and then downward plays both kinds of runtime: the text stays the even one.
@@ -92,7 +94,8 @@ TEST_F(ModuleTest, ReadoutTiesGoToTheEvenNeighbourHoweverTheRuntimeRounds) {
     ++ties;
     world.AmbientOf(shuttle) = InAtmosphere(earth, 10000.0, c.value, c.value, c.value);
     for (int rounding : {FE_UPWARD, FE_DOWNWARD}) {
-      SCOPED_TRACE(std::string(c.name) + (rounding == FE_UPWARD ? ", rounding up" : ", rounding down"));
+      SCOPED_TRACE(std::string(c.name) +
+                   (rounding == FE_UPWARD ? ", rounding up" : ", rounding down"));
       ASSERT_EQ(std::fesetround(rounding), 0);
       const std::vector<std::string> texts = Texts(Paint(display));
       std::fesetround(FE_TONEAREST);
@@ -108,24 +111,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadoutValue{"SeaLevel",
                      {nullptr, nullptr, 0.0, 288.15, 101325.0, 1.225},
-                     {"Altitude   (km):   0.000", "Temperature (K):   288.1", "Pressure (N/m2):   1.013e+005",
-                      "Density (kg/m3):   1.225"}},
+                     {"Altitude   (km):   0.000", "Temperature (K):   288.1",
+                      "Pressure (N/m2):   1.013e+005", "Density (kg/m3):   1.225"}},
         ReadoutValue{"HighAndThin",
                      {nullptr, nullptr, 12000.0, 216.65, 19330.4, 1.0e-5},
-                     {"Altitude   (km):   12.00", "Temperature (K):   216.7", "Pressure (N/m2):   1.933e+004",
-                      "Density (kg/m3):   1.000e-005"}},
+                     {"Altitude   (km):   12.00", "Temperature (K):   216.7",
+                      "Pressure (N/m2):   1.933e+004", "Density (kg/m3):   1.000e-005"}},
         ReadoutValue{"NegativeValuesCarryAMinusSign",
                      {nullptr, nullptr, -120.0, -5.0, -0.5, -2.5e-7},
-                     {"Altitude   (km):  -0.1200", "Temperature (K):  -5.000", "Pressure (N/m2):  -0.5000",
-                      "Density (kg/m3):  -2.500e-007"}},
+                     {"Altitude   (km):  -0.1200", "Temperature (K):  -5.000",
+                      "Pressure (N/m2):  -0.5000", "Density (kg/m3):  -2.500e-007"}},
         ReadoutValue{"ThreeDigitExponentsStayAsTheyAre",
                      {nullptr, nullptr, 1.0e105, 1.0e-300, 1.0e100, 6.02e-123},
                      {"Altitude   (km):   1.000e+102", "Temperature (K):   1.000e-300",
                       "Pressure (N/m2):   1.000e+100", "Density (kg/m3):   6.020e-123"}},
-        ReadoutValue{"NotANumberAndInfinity",
-                     {nullptr, nullptr, std::numeric_limits<double>::infinity(), std::nan(""), 12.0, 0.0},
-                     {"Altitude   (km):   inf", "Temperature (K):   nan", "Pressure (N/m2):   12.00",
-                      "Density (kg/m3):   0.000"}}),
+        ReadoutValue{
+            "NotANumberAndInfinity",
+            {nullptr, nullptr, std::numeric_limits<double>::infinity(), std::nan(""), 12.0, 0.0},
+            {"Altitude   (km):   inf", "Temperature (K):   nan", "Pressure (N/m2):   12.00",
+             "Density (kg/m3):   0.000"}}),
     CaseName());
 
 using Rendering = ModuleTest;
@@ -139,10 +143,12 @@ TEST_F(Rendering, DrawsTitleThenReadoutThenGraph) {
   Paint(display);
   std::vector<std::string> drawing;
   for (const std::string& line : host.journal.Lines()) {
-    if (!line.starts_with("oapi") && !line.starts_with("VESSEL::")) drawing.push_back(line.substr(0, line.find('(')));
+    if (!line.starts_with("oapi") && !line.starts_with("VESSEL::"))
+      drawing.push_back(line.substr(0, line.find('(')));
   }
-  EXPECT_THAT(drawing, ElementsAre("MFD::Title", "SetTextColor", "TextOutA", "TextOutA", "TextOutA", "TextOutA",
-                                   "GraphMFD::SetAutoRange", "GraphMFD::SetAutoRange", "GraphMFD::Plot"));
+  EXPECT_THAT(drawing, ElementsAre("MFD::Title", "SetTextColor", "TextOutA", "TextOutA", "TextOutA",
+                                   "TextOutA", "GraphMFD::SetAutoRange", "GraphMFD::SetAutoRange",
+                                   "GraphMFD::Plot"));
   EXPECT_THAT(host.journal.Matching("GraphMFD::"),
               ElementsAre("GraphMFD::SetAutoRange(0, 0, -1)", "GraphMFD::SetAutoRange(0, 1, -1)",
                           "GraphMFD::Plot(0, 89, 253, \"Temperature\")"));
@@ -261,13 +267,13 @@ TEST_P(Layout, GraphsOfTheModeStandInTheirBands) {
   for (int n = 0; n < c.axesReversed; ++n) Press(display, 2);
   std::vector<std::string> got;
   for (const simhost::PlotCall& p : Paint(display).plots) {
-    got.push_back(std::to_string(p.graph) + " " + std::to_string(p.top) + "-" + std::to_string(p.bottom) + " " +
-                  p.title.value_or("(none)"));
+    got.push_back(std::to_string(p.graph) + " " + std::to_string(p.top) + "-" +
+                  std::to_string(p.bottom) + " " + p.title.value_or("(none)"));
   }
   std::vector<std::string> want;
   for (const Band& b : c.bands) {
-    want.push_back(std::to_string(b.graph) + " " + std::to_string(b.top) + "-" + std::to_string(b.bottom) + " " +
-                   b.title);
+    want.push_back(std::to_string(b.graph) + " " + std::to_string(b.top) + "-" +
+                   std::to_string(b.bottom) + " " + b.title);
   }
   EXPECT_EQ(got, want);
 }
@@ -280,10 +286,18 @@ INSTANTIATE_TEST_SUITE_P(
         GraphLayout{"Density199", 199, 2, 0, {{2, 69, 197, "Density"}}},
         GraphLayout{"PressureReversed", 256, 1, 1, {{4, 89, 253, "Pressure"}}},
         GraphLayout{"TemperatureReversed", 256, 0, 1, {{3, 89, 253, "Temperature"}}},
-        GraphLayout{"AllThree200", 200, 3, 0,
-                    {{0, 10, 66, "Temperature"}, {1, 66, 133, "Pressure"}, {2, 133, 198, "Density"}}},
-        GraphLayout{"AllThreeReversed301", 301, 3, 1,
-                    {{3, 10, 100, "Temperature"}, {4, 100, 200, "Pressure"}, {5, 200, 297, "Density"}}}),
+        GraphLayout{
+            "AllThree200",
+            200,
+            3,
+            0,
+            {{0, 10, 66, "Temperature"}, {1, 66, 133, "Pressure"}, {2, 133, 198, "Density"}}},
+        GraphLayout{
+            "AllThreeReversed301",
+            301,
+            3,
+            1,
+            {{3, 10, 100, "Temperature"}, {4, 100, 200, "Pressure"}, {5, 200, 297, "Density"}}}),
     CaseName());
 
 TEST_F(Rendering, TargetThatNoLongerExistsDrawsNothingAndRefreshesNothing) {

@@ -22,7 +22,8 @@ class TypedTarget : public ModuleTest, public ::testing::WithParamInterface<Type
     AddBuran();
     world.AddVessel(" Buran", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
     world.AddVessel(kLongName, InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
-    world.AddVessel(std::string(kLongName) + "X", InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
+    world.AddVessel(std::string(kLongName) + "X",
+                    InAtmosphere(earth, 3000.0, 268.66, 70121.0, 0.9093));
     Load();
   }
 };
@@ -90,14 +91,15 @@ TEST_P(FocusNameLength, ShowsTheFocusVesselAndFollowsTheFocusOnlyWhenTheNameDoes
             "Atmosphere: Earth     Tgt: " + (c.followsTheFocus ? std::string("Shuttle") : shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FocusNameLength,
-    ::testing::Values(
-        FocusName{"ShortNameIsHeld", "Soyuz", false},
-        FocusName{"TwentyNineCharactersAreHeld", "Orbital Test Vehicle Number 9", false},
-        FocusName{"ThirtyCharactersFollowTheFocus", std::string(kLongName) + "X", true},
-        FocusName{"HundredsOfCharactersFollowTheFocus", std::string(300, 'V'), true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, FocusNameLength,
+                         ::testing::Values(FocusName{"ShortNameIsHeld", "Soyuz", false},
+                                           FocusName{"TwentyNineCharactersAreHeld",
+                                                     "Orbital Test Vehicle Number 9", false},
+                                           FocusName{"ThirtyCharactersFollowTheFocus",
+                                                     std::string(kLongName) + "X", true},
+                                           FocusName{"HundredsOfCharactersFollowTheFocus",
+                                                     std::string(300, 'V'), true}),
+                         CaseName());
 
 using TargetSelection = ModuleTest;
 
@@ -119,7 +121,8 @@ TEST_F(TargetSelection, EmptyTextStaysWithTheFocusVesselAfterTheFocusMoves) {
   world.SetFocus(buran);
   host.journal.Clear();
   Step(0.0);
-  EXPECT_THAT(host.journal.Lines(), ::testing::Contains("oapiGetVesselByName(\"Shuttle\") -> Shuttle"));
+  EXPECT_THAT(host.journal.Lines(),
+              ::testing::Contains("oapiGetVesselByName(\"Shuttle\") -> Shuttle"));
   EXPECT_EQ(Buffer(display, Quantity::Altitude)[0], 10.0f);
   EXPECT_EQ(Paint(display).title, "Atmosphere: Earth     Tgt: Shuttle");
 }
@@ -134,11 +137,12 @@ TEST_F(TargetSelection, EmptyTextRefreshesTheBodyFromTheFocus) {
   Key(display, OAPI_KEY_T);
   host.journal.Clear();
   EXPECT_EQ(host.inputBox.Answer(""), true);
-  EXPECT_THAT(host.journal.Lines(),
-              ::testing::ElementsAre("oapiGetFocusObject() -> Rover",
-                                     ::testing::StartsWith("oapiGetVesselInterface(Rover)"),
-                                     "VESSEL::GetSurfaceRef(Rover) -> Mars", "oapiGetObjectName(Mars, 30)",
-                                     "oapiGetObjectName(Rover, 30)"));
+  EXPECT_THAT(
+      host.journal.Lines(),
+      ::testing::ElementsAre("oapiGetFocusObject() -> Rover",
+                             ::testing::StartsWith("oapiGetVesselInterface(Rover)"),
+                             "VESSEL::GetSurfaceRef(Rover) -> Mars", "oapiGetObjectName(Mars, 30)",
+                             "oapiGetObjectName(Rover, 30)"));
 }
 
 TEST_F(TargetSelection, TypedNameIsNotRefreshedUntilTheNextPaint) {
@@ -149,8 +153,9 @@ TEST_F(TargetSelection, TypedNameIsNotRefreshedUntilTheNextPaint) {
   Key(display, OAPI_KEY_T);
   host.journal.Clear();
   EXPECT_EQ(host.inputBox.Answer("Buran"), true);
-  EXPECT_THAT(host.journal.Lines(), ::testing::ElementsAre("oapiGetObjectByName(\"Buran\") -> Buran",
-                                                           "oapiGetObjectType(Buran) -> 10"));
+  EXPECT_THAT(host.journal.Lines(),
+              ::testing::ElementsAre("oapiGetObjectByName(\"Buran\") -> Buran",
+                                     "oapiGetObjectType(Buran) -> 10"));
 }
 
 TEST_F(TargetSelection, NewTargetSamplesContinueInTheSameRing) {

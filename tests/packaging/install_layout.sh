@@ -7,6 +7,7 @@ source "$(dirname "$0")/../support/checks.sh"
 prefix=$work
 
 cmake --install "$build" --prefix "$prefix" --component addon >/dev/null || fail "cmake --install failed"
+rm -f "$build/install_manifest_addon.txt"  # cmake --install's list of what it wrote: not ours to leave
 [ -s "$prefix/Doc/CorvaneMFD.md" ] || fail "no Doc/CorvaneMFD.md"
 for picture in $(grep -o '([A-Za-z0-9_.-]*\.png)' "$prefix/Doc/CorvaneMFD.md" | tr -d '()'); do
   [ -s "$prefix/Doc/$picture" ] || fail "the guide shows $picture, which is not installed beside it"

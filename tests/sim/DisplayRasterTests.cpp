@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <optional>
 
@@ -28,8 +29,8 @@ struct Rgb8 {
 
 Rgb8 PixelAt(const render::Surface& surface, int x, int y) {
   const unsigned char* row = cairo_image_surface_get_data(surface.get()) +
-                             y * cairo_image_surface_get_stride(surface.get());
-  const auto argb = *reinterpret_cast<const std::uint32_t*>(row + 4 * x);
+                             std::ptrdiff_t{y} * cairo_image_surface_get_stride(surface.get());
+  const auto argb = *reinterpret_cast<const std::uint32_t*>(row + 4 * std::ptrdiff_t{x});
   return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
           static_cast<int>(argb & 0xFF)};
 }

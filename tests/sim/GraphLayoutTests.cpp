@@ -115,7 +115,8 @@ render::Frame FrameOf(const json& paint) {
     if (object.contains("range")) {
       for (int axis = 0; axis < 2; ++axis) {
         const json& range = object.at("range").at(static_cast<std::size_t>(axis));
-        if (!range.is_null()) graph.fixedRange[axis] = {range.at(0).get<double>(), range.at(1).get<double>()};
+        if (!range.is_null())
+          graph.fixedRange[axis] = {range.at(0).get<double>(), range.at(1).get<double>()};
       }
     }
     render::PlotPoints plot{1, {}};

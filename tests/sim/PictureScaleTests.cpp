@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "sim/render/DisplayRaster.h"
 #include "sim/render/Panel.h"
 #include "sim/render/PictureScale.h"
@@ -17,8 +19,9 @@ constexpr std::uint32_t kHeight = 200;
 
 int GreenAt(const render::Surface& surface, int x, int y) {
   const unsigned char* row = cairo_image_surface_get_data(surface.get()) +
-                             y * cairo_image_surface_get_stride(surface.get());
-  return static_cast<int>((*reinterpret_cast<const std::uint32_t*>(row + 4 * x) >> 8) & 0xFF);
+                             std::ptrdiff_t{y} * cairo_image_surface_get_stride(surface.get());
+  return static_cast<int>(
+      (*reinterpret_cast<const std::uint32_t*>(row + 4 * std::ptrdiff_t{x}) >> 8) & 0xFF);
 }
 
 // The green ink of a text line: its box, how many pixels carry any of it and how many are solid.

@@ -2,6 +2,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 
 #include "SimFlight.h"
@@ -34,8 +35,8 @@ class Picture {
   int Height() const { return cairo_image_surface_get_height(surface_.get()); }
   Pixel At(int x, int y) const {
     const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
-                               y * cairo_image_surface_get_stride(surface_.get());
-    const auto argb = *reinterpret_cast<const std::uint32_t*>(row + 4 * x);
+                               std::ptrdiff_t{y} * cairo_image_surface_get_stride(surface_.get());
+    const auto argb = *reinterpret_cast<const std::uint32_t*>(row + 4 * std::ptrdiff_t{x});
     return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
             static_cast<int>(argb & 0xFF)};
   }

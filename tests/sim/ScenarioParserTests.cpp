@@ -262,7 +262,7 @@ const UnreadableFile kUnreadableFiles[] = {
     {"device", [](const auto&) { return std::string("/dev/zero"); }, "it is a device, not a file"},
     {"named_pipe",
      [](const auto& folder) {
-       const std::string path = (folder / "pipe.json").string();
+       std::string path = (folder / "pipe.json").string();
        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
        return path;
      },

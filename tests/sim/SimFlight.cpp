@@ -21,7 +21,7 @@ std::filesystem::path FreshFolder(const std::string& name) {
   for (char& c : tag) {
     if (c == '/') c = '_';
   }
-  const std::filesystem::path folder = ProcessFolder() / tag / name;
+  std::filesystem::path folder = ProcessFolder() / tag / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -78,7 +78,12 @@ mkdir -m 755 "$work/locked"
 cp "$work/bad.json" "$work/locked/secret.json"
 chmod 000 "$work/locked/secret.json"
 as_user=()
-if [ "$(id -u)" -eq 0 ]; then as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+# An instrumented build writes its counters beside its objects, which nobody may not write to: they
+# go to a folder of their own, so that the one line the case expects is all it prints.
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -m 777 "$work/counters-of-nobody"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env GCOV_PREFIX="$work/counters-of-nobody")
+fi
 if "${as_user[@]}" "$sim" --help >/dev/null 2>&1; then
   expect_refusal "an unreadable scenario" "$work/locked/secret.json: cannot read the scenario file: Permission denied" \
     "${as_user[@]}" "$sim" "$work/locked/secret.json" --out "$work/refused"
@@ -96,19 +101,20 @@ done
 "$sim" --out "$work/to-null" --transcript /dev/null >/dev/null || fail "--transcript /dev/null exited with $?"
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
 mkfifo "$work/transcript.fifo"
-cat "$work/transcript.fifo" >"$work/from-fifo" &
+# Each reader gives up after a minute, so that a run that never opens the FIFO fails, not hangs.
+timeout 60 cat "$work/transcript.fifo" >"$work/from-fifo" &
 reader=$!
 timeout 60 "$sim" --out "$work/to-fifo" --transcript "$work/transcript.fifo" >/dev/null || fail "--transcript FIFO exited with $?"
-wait "$reader"
+wait "$reader" || fail "the FIFO's reader got no end of the transcript within 60 s"
 [ -p "$work/transcript.fifo" ] || fail "the FIFO was replaced"
 [ "$(grep -c '"event":"paint"' "$work/from-fifo")" -eq "${#pictures[@]}" ] || fail "the FIFO's reader did not get the transcript"
 ls -a "$work" | grep -q 'transcript.fifo.' && fail "a temporary file was left beside the FIFO"
 mkdir "$work/fifo-pictures"
 mkfifo "$work/fifo-pictures/003-mfd-temperature.png"
-cat "$work/fifo-pictures/003-mfd-temperature.png" >"$work/picture-from-fifo" &
+timeout 60 cat "$work/fifo-pictures/003-mfd-temperature.png" >"$work/picture-from-fifo" &
 reader=$!
 timeout 60 "$sim" --out "$work/fifo-pictures" >/dev/null || fail "a picture FIFO: exit status $?"
-wait "$reader"
+wait "$reader" || fail "the picture FIFO's reader got no end of the picture within 60 s"
 [ -p "$work/fifo-pictures/003-mfd-temperature.png" ] || fail "the picture FIFO was replaced"
 [ "$(head -c 8 "$work/picture-from-fifo" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
   fail "the picture FIFO's reader got no PNG"

@@ -22,11 +22,26 @@ std::string Printed(double value) {
 
 TEST(JournalLines, NumbersReadAsPrintfsTenDigitGeneralFormat) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  const double values[] = {0.0, -0.0, 1.0, 0.1, -273.15, 1e-5, 1e-4, 123456.789, 1234567890.0,
-                           12345678901.0, 1e20, 1e-300, std::numeric_limits<double>::denorm_min(),
-                           std::numeric_limits<double>::max(), kInf, -kInf,
+  const double values[] = {0.0,
+                           -0.0,
+                           1.0,
+                           0.1,
+                           -273.15,
+                           1e-5,
+                           1e-4,
+                           123456.789,
+                           1234567890.0,
+                           12345678901.0,
+                           1e20,
+                           1e-300,
+                           std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::max(),
+                           kInf,
+                           -kInf,
                            std::numeric_limits<double>::quiet_NaN(),
-                           -std::numeric_limits<double>::quiet_NaN(), 26436.0, 0.41351};
+                           -std::numeric_limits<double>::quiet_NaN(),
+                           26436.0,
+                           0.41351};
   for (double value : values) {
     std::string line;
     simhost::Append(line, simhost::Number{value});
@@ -38,11 +53,14 @@ TEST(JournalLines, PartsMakeTheLineTheirCallNameBegins) {
   Journal journal;
   int local = 0;
   char address[24];
-  std::snprintf(address, sizeof address, "0x%jx", static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(&local)));
+  std::snprintf(address, sizeof address, "0x%jx",
+                static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(&local)));
   journal.Record("Call(", -42, ", ", 4294967295u, ", ", simhost::Quoted{"text"}, ", ",
-                 simhost::Quoted{nullptr}, ", ", simhost::HexOf{&local}, ", ", simhost::HexOf{nullptr}, ")");
+                 simhost::Quoted{nullptr}, ", ", simhost::HexOf{&local}, ", ",
+                 simhost::HexOf{nullptr}, ")");
   ASSERT_EQ(journal.Lines().size(), 1u);
-  EXPECT_EQ(journal.Lines()[0], std::string("Call(-42, 4294967295, \"text\", null, ") + address + ", null)");
+  EXPECT_EQ(journal.Lines()[0],
+            std::string("Call(-42, 4294967295, \"text\", null, ") + address + ", null)");
 }
 
 TEST(JournalLines, KeptCallsAreWrittenOutAndTheRestOnlyCounted) {
@@ -53,7 +71,7 @@ TEST(JournalLines, KeptCallsAreWrittenOutAndTheRestOnlyCounted) {
   journal.Record("MFD::InvalidateDisplay(display#1)");
   EXPECT_EQ(journal.Calls(), 3u);
   EXPECT_EQ(journal.Lines(), (std::vector<std::string>{"oapiGetVesselByName(\"Shuttle\") -> null",
-                                                         "MFD::InvalidateDisplay(display#1)"}));
+                                                       "MFD::InvalidateDisplay(display#1)"}));
   journal.Clear();
   EXPECT_EQ(journal.Calls(), 0u);
   journal.enabled = false;
@@ -68,8 +86,8 @@ TEST(JournalLines, ReusedStorageWritesTheSameLines) {
     journal.Record("First(", longLine, ")");
     journal.Record("S");
     journal.Record("Third(", round, ")");
-    EXPECT_EQ(journal.Lines(),
-              (std::vector<std::string>{"First(" + longLine + ")", "S", "Third(" + std::to_string(round) + ")"}));
+    EXPECT_EQ(journal.Lines(), (std::vector<std::string>{"First(" + longLine + ")", "S",
+                                                         "Third(" + std::to_string(round) + ")"}));
     EXPECT_EQ(journal.Count("First("), 1u);
     journal.Clear();
   }

@@ -86,8 +86,7 @@ TEST(WorldLookups, TenThousandVesselsAreEachFoundByNameAndHandle) {
   for (int i = 0; i < 10000; ++i) vessels.push_back(world.AddVessel(VesselName(i)));
   for (int i = 0; i < 10000; i += 7) {
     EXPECT_EQ(world.FindVessel(VesselName(i)), vessels[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(world.LiveVessel(vessels[static_cast<std::size_t>(i)])->name,
-              VesselName(i));
+    EXPECT_EQ(world.LiveVessel(vessels[static_cast<std::size_t>(i)])->name, VesselName(i));
   }
 }
 

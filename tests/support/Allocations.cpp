@@ -6,18 +6,19 @@
 #include <new>
 
 #if defined(__has_feature)
-#  if __has_feature(address_sanitizer)
-#    define CORVANE_ASAN 1
-#  endif
+#if __has_feature(address_sanitizer)
+#define CORVANE_ASAN 1
+#endif
 #endif
 #if defined(__SANITIZE_ADDRESS__)
-#  define CORVANE_ASAN 1
+#define CORVANE_ASAN 1
 #endif
 
 #if defined(CORVANE_ASAN)
 // From the sanitizer runtime's allocator interface.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          std::size_t),
+                                                         void (*onFree)(const volatile void*));
 #endif
 
 namespace {
@@ -130,8 +131,12 @@ void* operator new[](std::size_t size) {
   if (void* p = Allocate(size)) return p;
   throw std::bad_alloc();
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateNothrow(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateNothrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateNothrow(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateNothrow(size);
+}
 void operator delete(void* p) noexcept { Release(p); }
 void operator delete[](void* p) noexcept { Release(p); }
 void operator delete(void* p, std::size_t) noexcept { Release(p); }

@@ -1,5 +1,7 @@
 #include "ModuleFixture.h"
 
+#include <cmath>
+
 #include "ModuleBinary.h"
 
 namespace corvane_test {
@@ -28,7 +30,9 @@ void ModuleTest::Load() {
   ASSERT_TRUE(host.LoadModule(path, error)) << error;
 }
 
-void ModuleTest::Unload() { ASSERT_TRUE(host.UnloadModule()) << "the module stayed in the process"; }
+void ModuleTest::Unload() {
+  ASSERT_TRUE(host.UnloadModule()) << "the module stayed in the process";
+}
 
 void ModuleTest::MakeDefaultWorld() {
   earth = world.AddBody("Earth");
@@ -42,7 +46,7 @@ OBJHANDLE ModuleTest::AddBuran() {
 
 std::vector<double> ModuleTest::StepAndListSamples(double from, double to, double step) {
   std::vector<double> sampled;
-  const int steps = static_cast<int>((to - from) / step + 0.5);
+  const int steps = static_cast<int>(std::lround((to - from) / step));
   for (int n = 0; n <= steps; ++n) {
     const double t = from + n * step;
     host.journal.Clear();
@@ -62,14 +66,20 @@ std::span<const float> ModuleTest::Buffer(int id, Quantity quantity) {
   // Graphs 0, 1 and 2 plot temperature, pressure and density (y) against altitude (x).
   const auto& graphs = Display(id).graphs->graphs;
   switch (quantity) {
-    case Quantity::Altitude: return {graphs.at(0).plots.at(0).x, 200};
-    case Quantity::Temperature: return {graphs.at(0).plots.at(0).y, 200};
-    case Quantity::Pressure: return {graphs.at(1).plots.at(0).y, 200};
-    case Quantity::Density: return {graphs.at(2).plots.at(0).y, 200};
+    case Quantity::Altitude:
+      return {graphs.at(0).plots.at(0).x, 200};
+    case Quantity::Temperature:
+      return {graphs.at(0).plots.at(0).y, 200};
+    case Quantity::Pressure:
+      return {graphs.at(1).plots.at(0).y, 200};
+    case Quantity::Density:
+      return {graphs.at(2).plots.at(0).y, 200};
   }
   return {};
 }
 
-int ModuleTest::SampleIndex(int id) { return *Display(id).graphs->graphs.at(0).plots.at(0).ringStart; }
+int ModuleTest::SampleIndex(int id) {
+  return *Display(id).graphs->graphs.at(0).plots.at(0).ringStart;
+}
 
 }  // namespace corvane_test

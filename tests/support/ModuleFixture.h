@@ -20,10 +20,11 @@
 // the case is skipped, by name and with this reason in every run, and tests/windows checks the
 // same behaviour through the system: the paint's pixels, and module builds without ExitModule.
 #if defined(_WIN32)
-#  define NEEDS_STAND_IN_SYSTEM_CALLS(what) \
-    GTEST_SKIP() << "watches " what " through the stand-in's system calls; on Windows see tests/windows"
+#define NEEDS_STAND_IN_SYSTEM_CALLS(what) \
+  GTEST_SKIP() << "watches " what         \
+                  " through the stand-in's system calls; on Windows see tests/windows"
 #else
-#  define NEEDS_STAND_IN_SYSTEM_CALLS(what) static_cast<void>(0)
+#define NEEDS_STAND_IN_SYSTEM_CALLS(what) static_cast<void>(0)
 #endif
 
 namespace corvane_test {
@@ -68,7 +69,9 @@ class ModuleTest : public ::testing::Test {
   HostDisplay& Display(int id) { return host.displays.Get(id); }
   // The display's operations, called as the host calls them (in the module's ABI).
   const simhost::Canvas& Paint(int id) { return host.displays.Paint(id); }
-  bool Press(int id, int button, int event = 1) { return host.displays.ConsumeButton(id, button, event); }
+  bool Press(int id, int button, int event = 1) {
+    return host.displays.ConsumeButton(id, button, event);
+  }
   bool Key(int id, DWORD key) { return host.displays.ConsumeKeyBuffered(id, key); }
   const char* Label(int id, int button) { return host.displays.ButtonLabel(id, button); }
   int Menu(int id, const MFDBUTTONMENU** menu) { return host.displays.ButtonMenu(id, menu); }

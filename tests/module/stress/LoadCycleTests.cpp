@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kWarmUpCycles = 200;  // the loader and the allocators settle in these
 constexpr int kCycles = 10'000;
-constexpr std::size_t kHeapSlack = 16 * 1024;
-constexpr std::size_t kResidentSlack = 2 * 1024 * 1024;
+constexpr std::size_t kHeapSlack = std::size_t{16} * 1024;
+constexpr std::size_t kResidentSlack = std::size_t{2} * 1024 * 1024;
 // The allocators may split or add a region now and then; a binary left behind per cycle would
 // add thousands.
 constexpr std::size_t kMappingSlack = 16;

@@ -169,8 +169,8 @@ class ReadoutNumberPixels : public PixelTest,
 
 TEST_P(ReadoutNumberPixels, ShowTheSameTextOnEveryBuild) {
   const ReadoutNumberCase& c = GetParam();
-  const PaintCase paint{c.name, 256, 256, {nullptr, nullptr, 10000.0, c.value, c.value, c.value},
-                        true, true, 0, Readout(" 10.00", c.text, c.text, c.text)};
+  const PaintCase paint{c.name, 256,  256, {nullptr, nullptr, 10000.0, c.value, c.value, c.value},
+                        true,   true, 0,   Readout(" 10.00", c.text, c.text, c.text)};
   EXPECT_EQ(Difference(PaintCaseDisplay(paint), Draw(paint.width, paint.height, paint.expected),
                        paint.width),
             "");

@@ -54,8 +54,8 @@ AmbientValues RequireValues(const Model& model, double altitude) {
   for (double altitude = from + step; altitude <= to; altitude += step) {
     const AmbientValues values = RequireValues(model, altitude);
     const auto failure = [&] {
-      return ::testing::AssertionFailure() << "at " << altitude << " m after " << altitude - step
-                                           << " m: ";
+      return ::testing::AssertionFailure()
+             << "at " << altitude << " m after " << altitude - step << " m: ";
     };
     if (!(values.pressure > 0.0 && values.density > 0.0)) {
       return failure() << "pressure " << values.pressure << ", density " << values.density;
@@ -71,8 +71,7 @@ AmbientValues RequireValues(const Model& model, double altitude) {
         (trend == TemperatureTrend::Held ? values.temperature == previous.temperature
                                          : values.temperature >= previous.temperature - 1e-9);
     if (!temperatureFollows) {
-      return failure() << "temperature " << values.temperature << " after "
-                       << previous.temperature;
+      return failure() << "temperature " << values.temperature << " after " << previous.temperature;
     }
     previous = values;
   }

@@ -48,9 +48,7 @@ const UnknownName kUnknownNames[] = {
 
 class UnknownModelNameTest : public ::testing::TestWithParam<UnknownName> {};
 
-TEST_P(UnknownModelNameTest, MakesNoModel) {
-  EXPECT_EQ(MakeModel(GetParam().modelName), nullptr);
-}
+TEST_P(UnknownModelNameTest, MakesNoModel) { EXPECT_EQ(MakeModel(GetParam().modelName), nullptr); }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnknownModelNameTest, ::testing::ValuesIn(kUnknownNames),
                          CaseName{});
@@ -83,8 +81,8 @@ TEST_P(NonFiniteAltitudeTest, EveryModelGivesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Altitudes, NonFiniteAltitudeTest,
-                         ::testing::ValuesIn(kNonFiniteAltitudes), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Altitudes, NonFiniteAltitudeTest, ::testing::ValuesIn(kNonFiniteAltitudes),
+                         CaseName{});
 
 }  // namespace
 }  // namespace atmosphere_test

@@ -1,7 +1,5 @@
 // The interpolation behind Earth's upper atmosphere: through every entry, exact for exponential
 // data, never overshooting between entries, exponential beyond the ends.
-#include "sim/atmosphere/MonotoneLogInterpolation.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "AtmosphereTesting.h"
+#include "sim/atmosphere/MonotoneLogInterpolation.h"
 
 namespace atmosphere_test {
 namespace {
@@ -70,8 +69,8 @@ TEST(MonotoneLogInterpolationTest, StaysBetweenNeighbouringEntriesAndFallsWithFa
         double previous = table.values[i];
         constexpr int kSteps = 64;
         for (int step = 1; step < kSteps; ++step) {
-          const double x = table.abscissae[i] +
-                           (table.abscissae[i + 1] - table.abscissae[i]) * step / kSteps;
+          const double x =
+              table.abscissae[i] + (table.abscissae[i + 1] - table.abscissae[i]) * step / kSteps;
           const double value = interpolate(x);
           ASSERT_GE(value, low) << "interval " << i << " x " << x;
           ASSERT_LE(value, high) << "interval " << i << " x " << x;
@@ -103,7 +102,7 @@ TEST(MonotoneLogInterpolationTest, ContinuesBeyondTheEndsWithTheEndIntervalsRate
   const std::vector<double> abscissae{0.0, 10.0, 20.0, 30.0};
   const std::vector<double> values{1000.0, 100.0, 40.0, 20.0};
   const MonotoneLogInterpolation interpolate(abscissae, values);
-  EXPECT_TRUE(NearRelative(interpolate(40.0), 10.0, 1e-12));   // halves every 10
+  EXPECT_TRUE(NearRelative(interpolate(40.0), 10.0, 1e-12));    // halves every 10
   EXPECT_TRUE(NearRelative(interpolate(-10.0), 1.0e4, 1e-12));  // tenfold every 10 back
 }
 

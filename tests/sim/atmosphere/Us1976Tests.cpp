@@ -72,8 +72,8 @@ TEST_P(Us1976PublishedValuesTest, MatchesTheStandardWithinATenthOfAPercent) {
                          kPublishedTolerance));
 }
 
-INSTANTIATE_TEST_SUITE_P(Standard, Us1976PublishedValuesTest,
-                         ::testing::ValuesIn(kPublishedValues), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Standard, Us1976PublishedValuesTest, ::testing::ValuesIn(kPublishedValues),
+                         CaseName{});
 
 // Where one formula hands over to the next: the layer bases, the top of the layers, and the
 // bends of the temperature profile above them.
@@ -120,9 +120,8 @@ TEST(Us1976Test, TropopauseIsIsothermalWithExponentialPressure) {
     SCOPED_TRACE(geopotential);
     const AmbientValues values = RequireValues(*earth, GeometricAltitude(geopotential));
     EXPECT_NEAR(values.temperature, 216.65, 1e-9);
-    EXPECT_TRUE(NearRelative(values.pressure,
-                             basePressure * std::exp(-(geopotential - 11000.0) / kScaleHeight),
-                             1e-9));
+    EXPECT_TRUE(NearRelative(
+        values.pressure, basePressure * std::exp(-(geopotential - 11000.0) / kScaleHeight), 1e-9));
   }
 }
 

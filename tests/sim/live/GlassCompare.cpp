@@ -11,7 +11,9 @@
 // margin, as text that is not cut at the window's edge does. Exit 0 when the margin is blank.
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,7 +30,9 @@ struct Image {
   int width = 0, height = 0, stride = 0;
   const unsigned char* data = nullptr;
   std::uint32_t At(int x, int y) const {
-    return *reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x) & 0x00FFFFFFu;
+    return *reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride +
+                                                   4 * std::ptrdiff_t{x}) &
+           0x00FFFFFFu;
   }
 };
 
@@ -126,7 +130,7 @@ int StatusFits(const std::string& windowPath) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (argc == 6 && std::string(argv[1]) == "--changed")
     return Changed(argv[2], argv[3], argv[4], argv[5]);
   if (argc == 3 && std::string(argv[1]) == "--status-fits") return StatusFits(argv[2]);
@@ -201,4 +205,8 @@ int main(int argc, char** argv) {
     }
   }
   return status;
+} catch (const std::exception& error) {
+  // A sidecar of the wrong shape (a number where an object belongs) is unusable input too.
+  std::fprintf(stderr, "live_glass_compare: %s\n", error.what());
+  return 2;
 }

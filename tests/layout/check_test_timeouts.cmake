@@ -1,0 +1,17 @@
+# No test run can hang: every test preset in CMakePresets.json gives its tests a finite default
+# timeout (a test's own TIMEOUT property still wins). Run with -DPRESETS=<path of CMakePresets.json>.
+file(READ "${PRESETS}" presets)
+string(JSON count LENGTH "${presets}" testPresets)
+math(EXPR last "${count} - 1")
+set(unbounded "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${presets}" testPresets ${i} name)
+  string(JSON timeout ERROR_VARIABLE missing GET "${presets}" testPresets ${i} execution timeout)
+  if(missing OR NOT timeout GREATER 0)
+    list(APPEND unbounded "${name}")
+  endif()
+endforeach()
+if(unbounded)
+  message(FATAL_ERROR "${PRESETS}: these test presets set no test timeout: ${unbounded}")
+endif()
+message(STATUS "all ${count} test presets bound their tests")
