@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace scenario = simhost::scenario;
+namespace scenario = sim::scenario;
 
 constexpr int kSteps = 1000;
 
@@ -49,11 +49,11 @@ scenario::Scenario Crowd(int vessels) {
 void BM_FlightOfVessels(benchmark::State& state) {
   const int vessels = static_cast<int>(state.range(0));
   const scenario::Scenario crowd = Crowd(vessels);
-  simhost::app::FlightOptions options;
+  sim::app::FlightOptions options;
   options.modulePath = CORVANE_MODULE_PATH;
   options.pictureDir = std::filesystem::temp_directory_path() / "corvane-flight-benchmark";
   options.transcriptPath = options.pictureDir / "transcript.jsonl";
-  for (auto _ : state) benchmark::DoNotOptimize(simhost::app::Fly(crowd, options));
+  for (auto _ : state) benchmark::DoNotOptimize(sim::app::Fly(crowd, options));
   std::filesystem::remove_all(options.pictureDir);
   state.counters["vessel_steps"] = static_cast<double>(vessels) * kSteps;
   state.counters["per_vessel_step"] = benchmark::Counter(
@@ -75,6 +75,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  simhost::render::ReleaseFontCaches();
+  sim::render::ReleaseFontCaches();
   return 0;
 }

@@ -15,7 +15,9 @@
 #include "../transcript/Transcript.h"
 #include "simhost/Host.h"
 
-namespace simhost::app {
+namespace sim::app {
+
+using simhost::Host;
 
 namespace {
 
@@ -358,4 +360,4 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   return log;
 }
 
-}  // namespace simhost::app
+}  // namespace sim::app

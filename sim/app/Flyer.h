@@ -16,7 +16,7 @@
 #include "../render/PictureScale.h"
 #include "../scenario/Scenario.h"
 
-namespace simhost::app {
+namespace sim::app {
 
 // What someone at the controls can do during a flight: carry an event now, just as the scenario's
 // own events are carried (logged in the transcript with the module's answer).
@@ -88,4 +88,4 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options);
 // more at the duration itself.
 long GridSteps(double step, double duration);
 
-}  // namespace simhost::app
+}  // namespace sim::app

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-namespace simhost::app {
+namespace sim::app {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::string CheckModuleFile(const std::string& path) {
   return {};
 }
 
-}  // namespace simhost::app
+}  // namespace sim::app

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace simhost::app {
+namespace sim::app {
 
 // The path the loader is to be given: "./NAME" for a NAME without a slash.
 std::string ModulePathAsPath(const std::string& path);
@@ -16,4 +16,4 @@ std::string ModulePathAsPath(const std::string& path);
 // without the path. Never waits: a named pipe is refused without being waited on.
 std::string CheckModuleFile(const std::string& path);
 
-}  // namespace simhost::app
+}  // namespace sim::app

@@ -7,7 +7,7 @@
 
 #include "sim/scenario/MessageText.h"
 
-namespace simhost::app {
+namespace sim::app {
 
 using scenario::Quoted;
 
@@ -77,4 +77,4 @@ std::string ReadDecimal(const std::string& text, double above, double most, doub
   return {};
 }
 
-}  // namespace simhost::app
+}  // namespace sim::app

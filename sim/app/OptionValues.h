@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace simhost::app {
+namespace sim::app {
 
 // A whole number from `low` to `high` in decimal digits ("010" is ten). Empty on success, with
 // `value` set; otherwise the reason, for "--scale: REASON".
@@ -15,4 +15,4 @@ std::string ReadWholeNumber(const std::string& text, long low, long high, long& 
 // with `value` set; otherwise the reason.
 std::string ReadDecimal(const std::string& text, double above, double most, double& value);
 
-}  // namespace simhost::app
+}  // namespace sim::app

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace simhost::app {
+namespace sim::app {
 
 namespace {
 
@@ -31,4 +31,4 @@ void Progress::Update(double t) {
   std::fflush(stderr);
 }
 
-}  // namespace simhost::app
+}  // namespace sim::app

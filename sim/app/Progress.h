@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace simhost::app {
+namespace sim::app {
 
 class Progress {
  public:
@@ -23,4 +23,4 @@ class Progress {
   Clock::time_point lastShown_{};
 };
 
-}  // namespace simhost::app
+}  // namespace sim::app

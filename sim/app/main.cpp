@@ -20,10 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using simhost::app::FlightError;
-using simhost::output::OutputError;
-using simhost::scenario::OneLine;
-using simhost::scenario::ScenarioError;
+using sim::app::FlightError;
+using sim::output::OutputError;
+using sim::scenario::OneLine;
+using sim::scenario::ScenarioError;
 
 constexpr int kFlown = 0;
 constexpr int kInternalFailure = 1;  // a fault of this program's own; one line says so
@@ -82,12 +82,12 @@ int FlyFromCommandLine(int argc, char** argv) {
       "written\n"
       "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
       "transcript in docs/transcript.md.\n" +
-      std::string(simhost::live::kLiveKeysHelp));
+      std::string(sim::live::kLiveKeysHelp));
   std::string scenarioPath;
   std::string outDir;
   std::string transcriptPath;
   std::string modulePath = ModuleBesideProgram();
-  std::string scaleText = std::to_string(simhost::render::kDefaultScale);
+  std::string scaleText = std::to_string(sim::render::kDefaultScale);
   std::string refreshText = "1";
   cli.add_option("SCENARIO", scenarioPath,
                  "Scenario file (JSON) to fly; the built-in default when left out")
@@ -108,7 +108,7 @@ int FlyFromCommandLine(int argc, char** argv) {
       ->capture_default_str();
   // --live: the flight in a window, in real time.
   bool live = false;
-  simhost::live::LiveCommand liveCommand;
+  sim::live::LiveCommand liveCommand;
   CLI::Option* liveFlag = cli.add_flag(
       "--live", live,
       "Fly in a window in real time and work the display by hand: click its buttons, press its "
@@ -151,48 +151,48 @@ int FlyFromCommandLine(int argc, char** argv) {
     }
   }
   long scale = 0;
-  if (std::string reason = simhost::app::ReadWholeNumber(scaleText, simhost::render::kSmallestScale,
-                                                         simhost::render::kLargestScale, scale);
+  if (std::string reason = sim::app::ReadWholeNumber(scaleText, sim::render::kSmallestScale,
+                                                         sim::render::kLargestScale, scale);
       !reason.empty()) {
     Say("--scale: " + reason + " (see --help)");
     return kUserMistake;
   }
   if (std::string reason =
-          simhost::app::ReadDecimal(refreshText, 0.0, kLongestRefresh, liveCommand.refresh);
+          sim::app::ReadDecimal(refreshText, 0.0, kLongestRefresh, liveCommand.refresh);
       !reason.empty()) {
     Say("--refresh: " + reason + " (see --help)");
     return kUserMistake;
   }
   // A name without a slash is a file here, not a library found on the system's search path.
-  modulePath = simhost::app::ModulePathAsPath(modulePath);
+  modulePath = sim::app::ModulePathAsPath(modulePath);
 
   try {
-    if (std::string reason = simhost::app::CheckModuleFile(modulePath); !reason.empty())
+    if (std::string reason = sim::app::CheckModuleFile(modulePath); !reason.empty())
       throw FlightError(modulePath + ": cannot load the module: " + reason);
-    const simhost::scenario::Scenario scenario =
-        scenarioPath.empty() ? simhost::scenario::DefaultScenario()
-                             : simhost::scenario::LoadScenarioFile(scenarioPath);
+    const sim::scenario::Scenario scenario =
+        scenarioPath.empty() ? sim::scenario::DefaultScenario()
+                             : sim::scenario::LoadScenarioFile(scenarioPath);
     const std::string name =
         scenarioPath.empty() ? "default" : fs::path(scenarioPath).stem().string();
     // Every output of the run, committed together when the flight is done; none may be a file
     // the run reads.
-    simhost::output::OutputSet outputs;
+    sim::output::OutputSet outputs;
     if (!scenarioPath.empty()) outputs.AddInput(scenarioPath, "the scenario");
     if (!liveCommand.scriptPath.empty())
       outputs.AddInput(liveCommand.scriptPath, "the test script");
-    simhost::app::FlightOptions options;
+    sim::app::FlightOptions options;
     options.modulePath = modulePath;
     options.scale = static_cast<int>(scale);
     options.outputs = &outputs;
     options.pictureDir = outDir.empty() ? fs::path("out") / name : fs::path(outDir);
     options.transcriptPath =
         transcriptPath.empty() ? options.pictureDir / "transcript.jsonl" : fs::path(transcriptPath);
-    simhost::app::Progress progress(scenario.duration);
+    sim::app::Progress progress(scenario.duration);
     options.progress = [&progress](double t) { progress.Update(t); };
-    simhost::live::FrameTimes frameTimes;
-    const simhost::app::FlightLog log =
-        live ? simhost::live::FlyLive(scenario, options, liveCommand, frameTimes)
-             : simhost::app::Fly(scenario, options);
+    sim::live::FrameTimes frameTimes;
+    const sim::app::FlightLog log =
+        live ? sim::live::FlyLive(scenario, options, liveCommand, frameTimes)
+             : sim::app::Fly(scenario, options);
     progress.Finish();
 
     std::string flown = scenarioPath.empty() ? "the default scenario" : scenarioPath;
@@ -214,9 +214,9 @@ int FlyFromCommandLine(int argc, char** argv) {
       std::printf(
           "Frame times (the window drawn by SDL's %s renderer):\n  module paint  %s\n"
           "  drawing       %s\n  presenting    %s\n",
-          frameTimes.renderer.c_str(), simhost::live::Summary(frameTimes.paint).c_str(),
-          simhost::live::Summary(frameTimes.draw).c_str(),
-          simhost::live::Summary(frameTimes.present).c_str());
+          frameTimes.renderer.c_str(), sim::live::Summary(frameTimes.paint).c_str(),
+          sim::live::Summary(frameTimes.draw).c_str(),
+          sim::live::Summary(frameTimes.present).c_str());
     }
     // The summary is the last output: a reader that has gone (`| head -1`) is reported too.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -229,14 +229,14 @@ int FlyFromCommandLine(int argc, char** argv) {
     Say(error.what());
   } catch (const FlightError& error) {
     Say(error.what());
-  } catch (const simhost::app::HostFaultError& error) {
+  } catch (const sim::app::HostFaultError& error) {
     Say(error.what());
     return kHostWouldFail;
   } catch (const OutputError& error) {
     Say(error.what());
-  } catch (const simhost::live::LiveError& error) {
+  } catch (const sim::live::LiveError& error) {
     Say(error.what());
-  } catch (const simhost::live::ScriptError& error) {
+  } catch (const sim::live::ScriptError& error) {
     Say(error.what());
   }
   return kUserMistake;
@@ -247,7 +247,7 @@ int FlyFromCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
   // From the start: a signal removes what the run has made so far, and a reader that has gone
   // is an error with a message, not a silent end.
-  simhost::output::InstallSignalCleanup();
+  sim::output::InstallSignalCleanup();
   int status = kInternalFailure;
   // Whatever goes wrong inside ends here, in one line: no exception leaves the program.
   try {
@@ -257,6 +257,6 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::fprintf(stderr, "corvane-sim: internal failure: an unknown exception\n");
   }
-  simhost::render::ReleaseFontCaches();
+  sim::render::ReleaseFontCaches();
   return status;
 }

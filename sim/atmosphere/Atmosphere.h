@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 
 struct AmbientValues {
   double temperature = 0.0;  // K
@@ -33,4 +33,4 @@ std::unique_ptr<Model> MakeModel(std::string_view name);
 // The names MakeModel knows, for error messages and help texts.
 std::vector<std::string_view> ModelNames();
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

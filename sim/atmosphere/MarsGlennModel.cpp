@@ -16,7 +16,7 @@
 
 #include "sim/atmosphere/ModelFactories.h"
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 namespace {
 
 constexpr double kBreakAltitude = 7000.0;        // m
@@ -72,4 +72,4 @@ class MarsGlennModel final : public Model {
 
 std::unique_ptr<Model> MakeMarsGlennModel() { return std::make_unique<MarsGlennModel>(); }
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

@@ -5,11 +5,11 @@
 
 #include "sim/atmosphere/Atmosphere.h"
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 
 std::unique_ptr<Model> MakeUs1976Model();
 std::unique_ptr<Model> MakeMarsGlennModel();
 std::unique_ptr<Model> MakeVenusViraModel();
 std::unique_ptr<Model> MakeNoAtmosphereModel();
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

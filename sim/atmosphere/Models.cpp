@@ -7,7 +7,7 @@
 #include "sim/atmosphere/Atmosphere.h"
 #include "sim/atmosphere/ModelFactories.h"
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 namespace {
 
 struct ModelEntry {
@@ -40,4 +40,4 @@ std::vector<std::string_view> ModelNames() {
   return names;
 }
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 namespace {
 
 // The slope at an inner entry from the secants on either side: zero where the data turn, else
@@ -64,4 +64,4 @@ double MonotoneLogInterpolation::operator()(double abscissa) const {
                   endValue * logValues_[i + 1] + endSlope * width * slopes_[i + 1]);
 }
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 
 // A monotone piecewise cubic through the logarithms of the values (Fritsch and Carlson, 1980;
 // node slopes by the weighted harmonic mean of Fritsch and Butland, 1984). It passes through every
@@ -25,4 +25,4 @@ class MonotoneLogInterpolation {
   std::vector<double> slopes_;  // of the logarithm, at each entry
 };
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

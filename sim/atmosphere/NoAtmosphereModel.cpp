@@ -5,7 +5,7 @@
 
 #include "sim/atmosphere/ModelFactories.h"
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 namespace {
 
 class NoAtmosphereModel final : public Model {
@@ -19,4 +19,4 @@ class NoAtmosphereModel final : public Model {
 
 std::unique_ptr<Model> MakeNoAtmosphereModel() { return std::make_unique<NoAtmosphereModel>(); }
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

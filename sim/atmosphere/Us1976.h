@@ -3,7 +3,7 @@
 
 #include "sim/atmosphere/Atmosphere.h"
 
-namespace simhost::atmosphere::us1976 {
+namespace sim::atmosphere::us1976 {
 
 // Geometric altitude (m) where the seven geopotential layers end (84852 m geopotential) and the
 // standard's upper atmosphere begins.
@@ -18,4 +18,4 @@ AmbientValues LowerAtmosphere(double geometricAltitude);
 // tabulated values (see Us1976UpperAtmosphere.cpp). Continuous with LowerAtmosphere at 86 km.
 AmbientValues UpperAtmosphere(double geometricAltitude);
 
-}  // namespace simhost::atmosphere::us1976
+}  // namespace sim::atmosphere::us1976

@@ -8,7 +8,7 @@
 
 #include "sim/atmosphere/Us1976.h"
 
-namespace simhost::atmosphere::us1976 {
+namespace sim::atmosphere::us1976 {
 namespace {
 
 // The standard's constants.
@@ -136,4 +136,4 @@ AmbientValues LowerAtmosphere(double geometricAltitude) {
   return {kineticTemperature, pressure, density};
 }
 
-}  // namespace simhost::atmosphere::us1976
+}  // namespace sim::atmosphere::us1976

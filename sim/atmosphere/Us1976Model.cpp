@@ -7,7 +7,7 @@
 #include "sim/atmosphere/ModelFactories.h"
 #include "sim/atmosphere/Us1976.h"
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 namespace {
 
 // 200 km: the ceiling of the stand-in host's Earth. Air there is still thick enough to be worth
@@ -34,4 +34,4 @@ class Us1976Model final : public Model {
 
 std::unique_ptr<Model> MakeUs1976Model() { return std::make_unique<Us1976Model>(); }
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

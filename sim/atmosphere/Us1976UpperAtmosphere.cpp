@@ -23,7 +23,7 @@
 #include "sim/atmosphere/MonotoneLogInterpolation.h"
 #include "sim/atmosphere/Us1976.h"
 
-namespace simhost::atmosphere::us1976 {
+namespace sim::atmosphere::us1976 {
 namespace {
 
 constexpr double kMetresPerKilometre = 1000.0;
@@ -115,4 +115,4 @@ AmbientValues UpperAtmosphere(double geometricAltitude) {
   return {temperature, pressure, density};
 }
 
-}  // namespace simhost::atmosphere::us1976
+}  // namespace sim::atmosphere::us1976

@@ -24,7 +24,7 @@
 #include "sim/atmosphere/ModelFactories.h"
 #include "sim/atmosphere/MonotoneLogInterpolation.h"
 
-namespace simhost::atmosphere {
+namespace sim::atmosphere {
 namespace {
 
 constexpr double kMetresPerKilometre = 1000.0;
@@ -108,4 +108,4 @@ class VenusViraModel final : public Model {
 
 std::unique_ptr<Model> MakeVenusViraModel() { return std::make_unique<VenusViraModel>(); }
 
-}  // namespace simhost::atmosphere
+}  // namespace sim::atmosphere

@@ -1,7 +1,7 @@
 #include "FrameChange.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 bool SameFrame(const render::Frame& a, const render::Frame& b) { return a == b; }
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -4,11 +4,11 @@
 
 #include "sim/render/Frame.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 // Everything the window draws of a frame compared: texts with their places and colours, graphs
 // with their titles, flags and points, the button labels. A NaN point never equals itself, so a
 // frame that holds one counts as changed: drawn once too often, never once too few.
 bool SameFrame(const render::Frame& a, const render::Frame& b);
 
-}  // namespace simhost::live
+}  // namespace sim::live

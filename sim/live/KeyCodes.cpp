@@ -1,6 +1,6 @@
 #include "KeyCodes.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::optional<std::uint32_t> UsageByName(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace simhost::live {
+namespace sim::live {
 
 // USB HID usages of the keys corvane-sim handles itself.
 namespace usage {
@@ -39,4 +39,4 @@ std::optional<std::uint32_t> HostKeyCode(std::uint32_t hidUsage);
 // "Pause", "Grave"; none for any other name.
 std::optional<std::uint32_t> UsageByName(std::string_view name);
 
-}  // namespace simhost::live
+}  // namespace sim::live

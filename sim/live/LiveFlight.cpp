@@ -6,7 +6,7 @@
 
 #include "WindowLibrary.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 std::string WindowLibraryBesideProgram() {
   std::error_code error;
@@ -46,4 +46,4 @@ app::FlightLog FlyLive(const scenario::Scenario& scenario, app::FlightOptions op
   return log;
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

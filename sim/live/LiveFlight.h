@@ -7,7 +7,7 @@
 #include "LivePilot.h"
 #include "sim/app/Flyer.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 // What the window's mouse and keys do, for --help.
 constexpr const char* kLiveKeysHelp =
@@ -53,4 +53,4 @@ app::FlightLog FlyLive(const scenario::Scenario& scenario, app::FlightOptions op
 // The window library built beside the running program.
 std::string WindowLibraryBesideProgram();
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace simhost::live {
+namespace sim::live {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::pair<int, int> ButtonCentre(const LiveLayout& layout, std::size_t panel, in
           static_cast<int>((r.top + r.bottom) / 2)};
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -11,7 +11,7 @@
 #include "Window.h"
 #include "sim/render/Panel.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 struct PanelPlace {
   std::string display;  // its scenario name
@@ -56,4 +56,4 @@ std::optional<Hit> HitAt(const LiveLayout& layout, int x, int y);
 // The centre of a button, in window pixels.
 std::pair<int, int> ButtonCentre(const LiveLayout& layout, std::size_t panel, int button);
 
-}  // namespace simhost::live
+}  // namespace sim::live

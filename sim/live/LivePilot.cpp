@@ -13,7 +13,13 @@
 #include "sim/scenario/ScenarioWriter.h"
 #include "simhost/Host.h"
 
-namespace simhost::live {
+namespace sim::live {
+
+using simhost::Host;
+using simhost::InputBox;
+using simhost::InputBoxRequest;
+using simhost::RegisteredMode;
+using simhost::SimObject;
 
 namespace {
 
@@ -867,4 +873,4 @@ std::string Summary(const std::vector<double>& milliseconds) {
   return text;
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

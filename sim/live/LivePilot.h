@@ -28,7 +28,7 @@
 #include "sim/output/OutputSet.h"
 #include "sim/render/Frame.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 struct LiveOptions {
   int scale = 2;           // the largest the window is drawn at before the user resizes it
@@ -188,4 +188,4 @@ class LivePilot final : public app::Pilot {
 // "median 0.21 ms, 99th percentile 0.40 ms, 1234 times" for the end-of-session report.
 std::string Summary(const std::vector<double>& milliseconds);
 
-}  // namespace simhost::live
+}  // namespace sim::live

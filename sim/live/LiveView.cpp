@@ -6,7 +6,7 @@
 #include "sim/render/Text.h"
 #include "sim/render/Theme.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 namespace {
 
@@ -205,4 +205,4 @@ void ComposeWindow(cairo_surface_t* window, const LiveLayout& layout, const Wind
   cairo_surface_flush(window);
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

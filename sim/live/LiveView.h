@@ -10,7 +10,7 @@
 #include "LiveLayout.h"
 #include "sim/render/Surface.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 struct InputBoxView {
   std::string title;
@@ -52,4 +52,4 @@ void ComposeWindow(cairo_surface_t* window, const LiveLayout& layout, const Wind
 // scale 1 (the text grows with the scale, so the figure holds at every scale).
 std::size_t StatusColumns(int widthAtScaleOne);
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -1,6 +1,6 @@
 #include "StatusLine.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::vector<std::string> FitParts(std::vector<StatusPart> parts, std::size_t col
   return wrapped;
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace simhost::live {
+namespace sim::live {
 
 struct StatusPart {
   std::string text;       // shown whole
@@ -27,4 +27,4 @@ std::vector<std::string> FitParts(std::vector<StatusPart> parts, std::size_t col
 // UTF-8 characters in `text`.
 std::size_t Characters(const std::string& text);
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -5,7 +5,7 @@
 
 #include "KeyCodes.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::vector<ScriptStep> LoadTestScript(const std::string& path) {
   return script;
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace simhost::live {
+namespace sim::live {
 
 struct ScriptStep {
   enum class Kind {
@@ -62,4 +62,4 @@ class ScriptError : public std::runtime_error {
 // Throws ScriptError naming the file and the step.
 std::vector<ScriptStep> LoadTestScript(const std::string& path);
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace simhost::live {
+namespace sim::live {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string TextEntry::Visible(std::size_t characters) const {
   return text_.substr(start);
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace simhost::live {
+namespace sim::live {
 
 class TextEntry {
  public:
@@ -29,4 +29,4 @@ class TextEntry {
   std::string text_;
 };
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace simhost::live {
+namespace sim::live {
 
 // Which Shift key was held with a key: the host gives a key to its first display with the left
 // one and to its second with the right one.
@@ -105,4 +105,4 @@ class Window {
 using OpenWindowFunction = Window* (*)(const char* title, std::string* error);
 constexpr const char* kOpenWindowSymbol = "corvane_open_window";
 
-}  // namespace simhost::live
+}  // namespace sim::live

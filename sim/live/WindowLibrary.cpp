@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace simhost::live {
+namespace sim::live {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::unique_ptr<Window> OpenWindow(const std::string& libraryPath, const std::st
   return window;
 }
 
-}  // namespace simhost::live
+}  // namespace sim::live

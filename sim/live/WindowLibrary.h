@@ -7,7 +7,7 @@
 
 #include "Window.h"
 
-namespace simhost::live {
+namespace sim::live {
 
 // Why a window could not be opened: one line, for the user.
 struct WindowFailure {
@@ -20,4 +20,4 @@ struct WindowFailure {
 std::unique_ptr<Window> OpenWindow(const std::string& libraryPath, const std::string& title,
                                    WindowFailure& failure);
 
-}  // namespace simhost::live
+}  // namespace sim::live

@@ -16,7 +16,7 @@
 
 #include "OutputFolder.h"
 
-namespace simhost::output {
+namespace sim::output {
 
 namespace fs = std::filesystem;
 
@@ -237,4 +237,4 @@ std::string ResolveFolder(const fs::path& folder, fs::path& real) {
   return CheckOutputFolder(real);
 }
 
-}  // namespace simhost::output
+}  // namespace sim::output

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <string>
 
-namespace simhost::output {
+namespace sim::output {
 
 // A file as the system knows it, whatever its names.
 struct FileId {
@@ -61,4 +61,4 @@ std::string InputIdentity(const std::filesystem::path& path);
 
 std::string SystemReason(int error);
 
-}  // namespace simhost::output
+}  // namespace sim::output

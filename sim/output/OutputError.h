@@ -3,11 +3,11 @@
 
 #include <stdexcept>
 
-namespace simhost::output {
+namespace sim::output {
 
 class OutputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace simhost::output
+}  // namespace sim::output

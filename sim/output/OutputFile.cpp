@@ -13,7 +13,7 @@
 
 #include "SignalCleanup.h"
 
-namespace simhost::output {
+namespace sim::output {
 
 namespace {
 
@@ -189,4 +189,4 @@ void OutputFile::Abandon() {
   entry_ = -1;
 }
 
-}  // namespace simhost::output
+}  // namespace sim::output

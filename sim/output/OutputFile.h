@@ -12,7 +12,7 @@
 
 #include "Destination.h"
 
-namespace simhost::output {
+namespace sim::output {
 
 class OutputFile {
  public:
@@ -71,4 +71,4 @@ class OutputFile {
   std::string reason_;
 };
 
-}  // namespace simhost::output
+}  // namespace sim::output

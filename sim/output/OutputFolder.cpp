@@ -9,7 +9,7 @@
 
 #include "SignalCleanup.h"
 
-namespace simhost::output {
+namespace sim::output {
 
 namespace fs = std::filesystem;
 
@@ -66,4 +66,4 @@ void MadeFolders::Keep() {
   made_.clear();
 }
 
-}  // namespace simhost::output
+}  // namespace sim::output

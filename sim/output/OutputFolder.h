@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace simhost::output {
+namespace sim::output {
 
 // Empty when `folder` is a folder that takes new files, or can be made; otherwise what is wrong,
 // without the path. Creates nothing.
@@ -35,4 +35,4 @@ class MadeFolders {
   std::vector<Made> made_;  // parents first
 };
 
-}  // namespace simhost::output
+}  // namespace sim::output

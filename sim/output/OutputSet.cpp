@@ -6,7 +6,7 @@
 
 #include "SignalCleanup.h"
 
-namespace simhost::output {
+namespace sim::output {
 
 namespace fs = std::filesystem;
 
@@ -131,4 +131,4 @@ void OutputSet::Commit() {
   committed_ = true;
 }
 
-}  // namespace simhost::output
+}  // namespace sim::output

@@ -21,7 +21,7 @@
 #include "OutputFile.h"
 #include "OutputFolder.h"
 
-namespace simhost::output {
+namespace sim::output {
 
 class OutputSet {
  public:
@@ -68,4 +68,4 @@ class OutputSet {
   bool committed_ = false;
 };
 
-}  // namespace simhost::output
+}  // namespace sim::output

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace simhost::output {
+namespace sim::output {
 
 namespace {
 
@@ -150,4 +150,4 @@ void SetGracefulStop(bool on) {
 
 bool StopRequested() { return stopRequested != 0; }
 
-}  // namespace simhost::output
+}  // namespace sim::output

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace simhost::output {
+namespace sim::output {
 
 // Installs the handlers, once; later calls do nothing.
 void InstallSignalCleanup();
@@ -29,4 +29,4 @@ void Release(int entry);
 void SetGracefulStop(bool on);
 bool StopRequested();
 
-}  // namespace simhost::output
+}  // namespace sim::output

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace simhost::render {
+namespace sim::render {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::string TickLabel(double value, int exponent) {
   return text;
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace simhost::render {
+namespace sim::render {
 
 struct AxisScale {
   double min = 0.0;
@@ -37,4 +37,4 @@ std::string PowerOfTen(int exponent);
 // The axis title with the power its tick labels count in: "Pres: N/m2 x 10000". Unchanged for 0.
 std::string ScaledAxisTitle(const std::string& title, int exponent);
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -4,7 +4,9 @@
 #include "Text.h"
 #include "TitleLine.h"
 
-namespace simhost::render {
+namespace sim::render {
+
+using simhost::TextRecord;
 
 void PaintDisplay(cairo_t* cr, const Frame& frame) {
   const double width = frame.width;
@@ -35,4 +37,4 @@ Surface RenderDisplay(const Frame& frame, int scale) {
   return surface;
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

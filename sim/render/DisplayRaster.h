@@ -6,11 +6,11 @@
 #include "Frame.h"
 #include "Surface.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 // `scale` picture pixels for each display pixel, the text set at that size.
 Surface RenderDisplay(const Frame& frame, int scale = 1);
 // Draws the display onto `cr` with its top-left corner at the origin.
 void PaintDisplay(cairo_t* cr, const Frame& frame);
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -1,6 +1,11 @@
 #include "Frame.h"
 
-namespace simhost::render {
+namespace sim::render {
+
+using simhost::Canvas;
+using simhost::GraphRecord;
+using simhost::PlotCall;
+using simhost::PlotRecord;
 
 namespace {
 
@@ -59,4 +64,4 @@ Frame Capture(const HostDisplay& display) {
   return frame;
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

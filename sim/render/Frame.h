@@ -12,7 +12,10 @@
 #include "simhost/Canvas.h"
 #include "simhost/Displays.h"
 
-namespace simhost::render {
+namespace sim::render {
+
+using simhost::PlotRecord;
+using simhost::TextRecord;
 
 struct PlotPoints {
   int colour = 0;
@@ -51,4 +54,4 @@ std::vector<std::pair<float, float>> RingOrder(const PlotRecord& plot);
 // host does when it draws the panel around a display.
 Frame Capture(const HostDisplay& display);
 
-}  // namespace simhost::render
+}  // namespace sim::render

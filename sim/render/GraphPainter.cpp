@@ -6,7 +6,7 @@
 #include "Text.h"
 #include "TitleLine.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 namespace {
 
@@ -320,4 +320,4 @@ void PaintGraph(cairo_t* cr, const GraphFrame& graph, const GraphLayout& layout)
   cairo_restore(cr);
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -18,7 +18,7 @@
 #include "PlacedText.h"
 #include "Rect.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 struct GraphLayout {
   Rect band;      // the rows the module gave, full display width
@@ -33,4 +33,4 @@ struct GraphLayout {
 std::vector<GraphLayout> LayOutGraphs(cairo_t* cr, const Frame& frame);
 void PaintGraph(cairo_t* cr, const GraphFrame& graph, const GraphLayout& layout);
 
-}  // namespace simhost::render
+}  // namespace sim::render

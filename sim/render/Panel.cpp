@@ -5,7 +5,7 @@
 #include "DisplayRaster.h"
 #include "Text.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 namespace {
 
@@ -108,4 +108,4 @@ Surface RenderPanel(const Frame& frame, const std::string& caption, int scale) {
   return surface;
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -12,7 +12,7 @@
 #include "Rect.h"
 #include "Surface.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 // In picture pixels.
 struct PanelLayout {
@@ -26,4 +26,4 @@ struct PanelLayout {
 PanelLayout LayOutPanel(std::uint32_t displayWidth, std::uint32_t displayHeight, int scale);
 Surface RenderPanel(const Frame& frame, const std::string& caption, int scale);
 
-}  // namespace simhost::render
+}  // namespace sim::render

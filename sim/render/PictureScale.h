@@ -2,10 +2,10 @@
 // pixel is a stamp on a laptop screen; drawn twice the size it reads like the cockpit's.
 #pragma once
 
-namespace simhost::render {
+namespace sim::render {
 
 constexpr int kSmallestScale = 1;
 constexpr int kLargestScale = 4;
 constexpr int kDefaultScale = 2;
 
-}  // namespace simhost::render
+}  // namespace sim::render

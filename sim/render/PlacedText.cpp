@@ -4,7 +4,7 @@
 
 #include "Text.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 PlacedText PlaceText(cairo_t* cr, std::string text, double left, double top, double pixels,
                      Rgb colour, bool upright) {
@@ -40,4 +40,4 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -9,7 +9,7 @@
 #include "Rect.h"
 #include "Theme.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 struct PlacedText {
   std::string text;
@@ -28,4 +28,4 @@ void DrawPlaced(cairo_t* cr, const PlacedText& text);
 // Whether two boxes share any area; boxes that only touch do not.
 bool Overlap(const Rect& a, const Rect& b);
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -1,6 +1,6 @@
 #include "PngFile.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 namespace {
 
@@ -17,4 +17,4 @@ bool WritePng(cairo_surface_t* surface, output::OutputFile& file) {
   return file.Reason().empty();
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -8,10 +8,10 @@
 
 #include "sim/output/OutputFile.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 // False when the picture could not be written: `file` then says why (its own write failure, or
 // cairo's, such as running out of memory), and will not be committed.
 bool WritePng(cairo_surface_t* surface, output::OutputFile& file);
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -1,7 +1,7 @@
 // A rectangle on a raster, in pixels, y growing downwards.
 #pragma once
 
-namespace simhost::render {
+namespace sim::render {
 
 struct Rect {
   double left = 0, top = 0, right = 0, bottom = 0;
@@ -9,4 +9,4 @@ struct Rect {
   double Height() const { return bottom - top; }
 };
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace simhost::render {
+namespace sim::render {
 
 struct SurfaceRelease {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -21,4 +21,4 @@ inline Surface MakeRaster(int width, int height) {
 }
 inline Context MakeContext(const Surface& surface) { return Context(cairo_create(surface.get())); }
 
-}  // namespace simhost::render
+}  // namespace sim::render

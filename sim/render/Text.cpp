@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace simhost::render {
+namespace sim::render {
 
 void UseMonospace(cairo_t* cr, double pixels, bool bold) {
   cairo_select_font_face(cr, kMonospaceFamily, CAIRO_FONT_SLANT_NORMAL,
@@ -86,9 +86,9 @@ void DrawTextAt(cairo_t* cr, double x, double y, std::string_view text, Rgb colo
   cairo_show_text(cr, TextAsUtf8(text).c_str());
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render
 
-namespace simhost::render {
+namespace sim::render {
 
 std::string ResolvedMonospaceFamily() {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kMonospaceFamily));
@@ -111,4 +111,4 @@ void ReleaseFontCaches() {
   FcFini();
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

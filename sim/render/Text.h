@@ -8,7 +8,7 @@
 
 #include "Theme.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 constexpr const char* kMonospaceFamily = "DejaVu Sans Mono";
 
@@ -26,9 +26,9 @@ void DrawTextAt(cairo_t* cr, double x, double y, std::string_view text, Rgb colo
 
 void SetColour(cairo_t* cr, Rgb colour);
 
-}  // namespace simhost::render
+}  // namespace sim::render
 
-namespace simhost::render {
+namespace sim::render {
 
 // The family the system's font configuration gives for kMonospaceFamily: kMonospaceFamily itself
 // when DejaVu Sans Mono is installed, some other face standing in for it when it is not.
@@ -38,4 +38,4 @@ std::string ResolvedMonospaceFamily();
 // checker at exit sees only real leaks. Call once, after the last drawing.
 void ReleaseFontCaches();
 
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace simhost::render {
+namespace sim::render {
 
 struct Rgb {
   double r, g, b;  // 0 to 1
@@ -43,4 +43,4 @@ constexpr double kGraphLabelPixels = 10.0;
 constexpr double kButtonLabelPixels = 11.0;
 
 }  // namespace theme
-}  // namespace simhost::render
+}  // namespace sim::render

@@ -4,7 +4,7 @@
 
 #include "Text.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 namespace {
 
@@ -25,4 +25,4 @@ PlacedText LayOutTitle(cairo_t* cr, const std::string& title, double width) {
   return PlaceText(cr, title, kTitleX, kTitleY, pixels, theme::kTitle);
 }
 
-}  // namespace simhost::render
+}  // namespace sim::render

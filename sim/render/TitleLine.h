@@ -8,8 +8,8 @@
 
 #include "PlacedText.h"
 
-namespace simhost::render {
+namespace sim::render {
 
 PlacedText LayOutTitle(cairo_t* cr, const std::string& title, double width);
 
-}  // namespace simhost::render
+}  // namespace sim::render

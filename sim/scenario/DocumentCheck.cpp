@@ -7,7 +7,7 @@
 #include "JsonReader.h"
 #include "MessageText.h"
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::optional<DocumentProblem> FindDocumentProblem(const std::string& text) {
   return watcher.found;
 }
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 // A scenario is at most this deep: its events and trajectories need 5 levels.
 constexpr std::size_t kDeepestNesting = 64;
@@ -25,4 +25,4 @@ struct DocumentProblem {
 // before it (the parser proper reports that).
 std::optional<DocumentProblem> FindDocumentProblem(const std::string& text);
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-namespace simhost::scenario {
+namespace sim::scenario {
+
+using simhost::Ambient;
+using simhost::World;
 
 double AltitudeAt(const std::vector<TrajectoryPoint>& trajectory, double t) {
   if (trajectory.empty()) return 0.0;
@@ -69,4 +72,4 @@ void Flight::MoveTo(double t) {
   }
 }
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

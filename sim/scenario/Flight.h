@@ -11,7 +11,10 @@
 #include "Scenario.h"
 #include "simhost/World.h"
 
-namespace simhost::scenario {
+namespace sim::scenario {
+
+using simhost::Ambient;
+using simhost::World;
 
 // The altitude at `t`: linear between the points, held at the first before it and at the last
 // after it.
@@ -53,4 +56,4 @@ class Flight {
   std::vector<VesselRecord> vessels_;
 };
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

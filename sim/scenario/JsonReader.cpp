@@ -1,6 +1,6 @@
 #include "JsonReader.h"
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 std::string Child(const std::string& path, std::string_view key) {
   std::string escaped;
@@ -25,4 +25,4 @@ std::string Join(const std::vector<std::string_view>& names) {
   return text;
 }
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

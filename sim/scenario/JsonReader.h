@@ -15,7 +15,7 @@
 #include "MessageText.h"
 #include "ScenarioError.h"
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 // A JSON pointer to a member or element, for messages.
 std::string Child(const std::string& path, std::string_view key);
@@ -140,4 +140,4 @@ class Reader {
   std::string source_;
 };
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

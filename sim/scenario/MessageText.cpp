@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::string Quoted(const std::string& text) {
 
 std::string OneLine(const std::string& message) { return Escaped(message, false); }
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 // In double quotes, with quotes, backslashes and control characters (C0, DEL and C1) escaped:
 // "a\"b", "\x1b[31m", "\u0085".
@@ -14,4 +14,4 @@ std::string Quoted(const std::string& text);
 // The control characters of a whole message escaped, the rest as it is.
 std::string OneLine(const std::string& message);
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

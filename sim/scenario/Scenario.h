@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 struct Body {
   std::string name;
@@ -58,4 +58,4 @@ struct Scenario {
 
 const char* EventName(EventKind kind);
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

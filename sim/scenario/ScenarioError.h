@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 class ScenarioError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

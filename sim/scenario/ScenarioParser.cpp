@@ -19,7 +19,7 @@
 #include "JsonReader.h"
 #include "MessageText.h"
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 namespace {
 
@@ -468,4 +468,4 @@ Scenario DefaultScenario() {
   return ParseScenario(DefaultScenarioText(), "the built-in default scenario");
 }
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

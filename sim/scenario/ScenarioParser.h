@@ -8,7 +8,7 @@
 #include "Scenario.h"
 #include "ScenarioError.h"
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 // `source` names the text in messages (a file name). Throws ScenarioError.
 Scenario ParseScenario(const std::string& text, const std::string& source);
@@ -29,4 +29,4 @@ Scenario DefaultScenario();
 // Its JSON text, as in sim/scenarios/default.json.
 const char* DefaultScenarioText();
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string EventLine(const Event& event, double t) {
   return object.dump();
 }
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

@@ -7,11 +7,11 @@
 
 #include "Scenario.h"
 
-namespace simhost::scenario {
+namespace sim::scenario {
 
 // The first line: description, step, duration, bodies, vessels and focus, without a newline.
 std::string HeaderLine(const Scenario& scenario, const std::string& description);
 // One event at time `t`, without a newline.
 std::string EventLine(const Event& event, double t);
 
-}  // namespace simhost::scenario
+}  // namespace sim::scenario

@@ -6,7 +6,9 @@
 
 #include "../render/Text.h"
 
-namespace simhost::transcript {
+namespace sim::transcript {
+
+using simhost::TextRecord;
 
 using json = nlohmann::ordered_json;
 
@@ -88,4 +90,4 @@ json EventObject(double t, const std::string& event, json arguments, json result
   return object;
 }
 
-}  // namespace simhost::transcript
+}  // namespace sim::transcript

@@ -12,7 +12,7 @@
 
 // Texts are the module's 8-bit texts written as UTF-8 (see render::TextAsUtf8).
 
-namespace simhost::transcript {
+namespace sim::transcript {
 
 // A recorded value: the float as its shortest decimal, and null for NaN and infinities, which
 // JSON cannot hold.
@@ -33,4 +33,4 @@ class Writer {
   std::ostream& out_;
 };
 
-}  // namespace simhost::transcript
+}  // namespace sim::transcript

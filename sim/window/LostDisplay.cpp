@@ -4,7 +4,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
-namespace simhost::live {
+namespace sim::window {
 
 namespace {
 
@@ -53,4 +53,4 @@ void WatchX11(SDL_Window* window) {
 
 const std::string& X11Lost() { return lost; }
 
-}  // namespace simhost::live
+}  // namespace sim::window

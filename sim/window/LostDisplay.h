@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace simhost::live {
+namespace sim::window {
 
 // Watches the X connection of `window` when SDL draws it through X; nothing otherwise. Uses the
 // libX11 that SDL loaded, so that this library does not link it.
@@ -17,4 +17,4 @@ void WatchX11(SDL_Window* window);
 // Empty while the window and its connection work; otherwise one line saying what was lost.
 const std::string& X11Lost();
 
-}  // namespace simhost::live
+}  // namespace sim::window

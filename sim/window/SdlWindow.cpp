@@ -14,7 +14,15 @@
 #include "LostDisplay.h"
 #include "sim/live/Window.h"
 
-namespace simhost::live {
+namespace sim::window {
+
+// The window interface the live flight drives, which this window implements.
+using live::Area;
+using live::Input;
+using live::Picture;
+using live::Shift;
+using live::Window;
+using live::WindowFacts;
 
 namespace {
 
@@ -389,11 +397,11 @@ bool StartVideo(std::string& error) {
 
 }  // namespace
 
-}  // namespace simhost::live
+}  // namespace sim::window
 
-extern "C" __attribute__((visibility("default"))) simhost::live::Window* corvane_open_window(
+extern "C" __attribute__((visibility("default"))) sim::live::Window* corvane_open_window(
     const char* title, std::string* error) {
-  if (!simhost::live::StartVideo(*error)) return nullptr;
+  if (!sim::window::StartVideo(*error)) return nullptr;
   SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 64,
                                         64, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
@@ -411,6 +419,6 @@ extern "C" __attribute__((visibility("default"))) simhost::live::Window* corvane
   }
   SDL_SetWindowMinimumSize(window, 160, 120);
   SDL_StopTextInput();  // keys are keys until a text box opens
-  simhost::live::WatchX11(window);
-  return new simhost::live::SdlWindow(window, renderer);
+  sim::window::WatchX11(window);
+  return new sim::window::SdlWindow(window, renderer);
 }

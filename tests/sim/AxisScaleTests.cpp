@@ -14,8 +14,8 @@ namespace {
 using test_support::CaseName;
 using test_support::PrintTo;
 
-using simhost::render::AxisScale;
-using simhost::render::FitScale;
+using sim::render::AxisScale;
+using sim::render::FitScale;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -86,7 +86,7 @@ const LabelCase kLabels[] = {
 class TickLabels : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(TickLabels, StayShort) {
-  EXPECT_EQ(simhost::render::TickLabel(GetParam().value), GetParam().label);
+  EXPECT_EQ(sim::render::TickLabel(GetParam().value), GetParam().label);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, TickLabels, ::testing::ValuesIn(kLabels), CaseName());
@@ -134,12 +134,12 @@ class ScaledTickLabels : public ::testing::TestWithParam<ScaledLabelCase> {};
 
 TEST_P(ScaledTickLabels, AreShortWithThePowerInTheAxisTitle) {
   const ScaledLabelCase& c = GetParam();
-  const int exponent = simhost::render::LabelExponent(c.scale);
+  const int exponent = sim::render::LabelExponent(c.scale);
   EXPECT_EQ(exponent, c.exponent);
   std::vector<std::string> labels;
-  for (double tick : c.scale.Ticks()) labels.push_back(simhost::render::TickLabel(tick, exponent));
+  for (double tick : c.scale.Ticks()) labels.push_back(sim::render::TickLabel(tick, exponent));
   EXPECT_EQ(labels, c.labels);
-  EXPECT_EQ(simhost::render::ScaledAxisTitle("Pres: N/m2", exponent), c.title);
+  EXPECT_EQ(sim::render::ScaledAxisTitle("Pres: N/m2", exponent), c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, ScaledTickLabels, ::testing::ValuesIn(kScaledLabels), CaseName());

@@ -17,7 +17,7 @@ namespace {
 
 using test_support::CaseName;
 using test_support::PrintTo;
-namespace render = simhost::render;
+namespace render = sim::render;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();

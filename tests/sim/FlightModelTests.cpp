@@ -12,8 +12,8 @@ namespace {
 using test_support::CaseName;
 using test_support::PrintTo;
 
-using simhost::scenario::AltitudeAt;
-using simhost::scenario::TrajectoryPoint;
+using sim::scenario::AltitudeAt;
+using sim::scenario::TrajectoryPoint;
 
 struct AltitudeCase {
   const char* name;
@@ -40,12 +40,12 @@ INSTANTIATE_TEST_SUITE_P(Trajectory, Altitudes, ::testing::ValuesIn(kAltitudes),
 TEST(Atmosphere, AboveTheCeilingThereIsNoAtmosphereReferenceAndEveryValueIsZero) {
   int body = 0;
   OBJHANDLE earth = reinterpret_cast<OBJHANDLE>(&body);
-  simhost::scenario::Atmosphere atmosphere{simhost::atmosphere::MakeModel("earth-us1976"),
+  sim::scenario::Atmosphere atmosphere{sim::atmosphere::MakeModel("earth-us1976"),
                                            100000.0};
-  const simhost::Ambient inside = simhost::scenario::AmbientAt(earth, atmosphere, 100000.0);
+  const simhost::Ambient inside = sim::scenario::AmbientAt(earth, atmosphere, 100000.0);
   EXPECT_EQ(inside.atmRef, earth) << "the ceiling itself is still inside";
   EXPECT_GT(inside.pressure, 0.0);
-  const simhost::Ambient outside = simhost::scenario::AmbientAt(earth, atmosphere, 100001.0);
+  const simhost::Ambient outside = sim::scenario::AmbientAt(earth, atmosphere, 100001.0);
   EXPECT_EQ(outside.surfaceRef, earth);
   EXPECT_EQ(outside.atmRef, nullptr);
   EXPECT_EQ(outside.altitude, 100001.0);
@@ -57,10 +57,10 @@ TEST(Atmosphere, AboveTheCeilingThereIsNoAtmosphereReferenceAndEveryValueIsZero)
 TEST(Atmosphere, AnAirlessBodyHasNoneEvenAtItsSurface) {
   int body = 0;
   OBJHANDLE moon = reinterpret_cast<OBJHANDLE>(&body);
-  auto model = simhost::atmosphere::MakeModel("none");
+  auto model = sim::atmosphere::MakeModel("none");
   const double ceiling = model->DefaultCeiling();
-  const simhost::scenario::Atmosphere atmosphere{std::move(model), ceiling};
-  EXPECT_EQ(simhost::scenario::AmbientAt(moon, atmosphere, 0.0).atmRef, nullptr);
+  const sim::scenario::Atmosphere atmosphere{std::move(model), ceiling};
+  EXPECT_EQ(sim::scenario::AmbientAt(moon, atmosphere, 0.0).atmRef, nullptr);
 }
 
 struct StepCase {
@@ -80,7 +80,7 @@ const StepCase kSteps[] = {
 class StepTimes : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(StepTimes, EndExactlyAtTheDuration) {
-  EXPECT_EQ(simhost::app::GridSteps(GetParam().step, GetParam().duration), GetParam().grid);
+  EXPECT_EQ(sim::app::GridSteps(GetParam().step, GetParam().duration), GetParam().grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flight, StepTimes, ::testing::ValuesIn(kSteps), CaseName());

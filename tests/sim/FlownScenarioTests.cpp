@@ -232,7 +232,7 @@ TEST(FlownScenario, EveryPaintIsAPictureAndATranscriptObjectWithTwoHundredPoints
 }
 
 TEST(FlownScenario, TheDefaultFlightEndsWithEveryPlotModeInBothOrientations) {
-  const FlownScenario flown = FlyScenario(simhost::scenario::DefaultScenarioText(), "default");
+  const FlownScenario flown = FlyScenario(sim::scenario::DefaultScenarioText(), "default");
   // At the end: graphs 0, 1, 2 alone with the readout, then 0 to 2 stacked, and the same for the
   // reversed axes, 3 to 5.
   std::set<std::vector<int>> drawn;

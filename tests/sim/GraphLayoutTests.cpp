@@ -21,7 +21,7 @@ namespace {
 
 using test_support::CaseName;
 using test_support::PrintTo;
-namespace render = simhost::render;
+namespace render = sim::render;
 using nlohmann::json;
 
 struct Size {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(HostFault, AFlightStopsWhereTheHostWouldHangAndLeavesNothing) {
   const std::filesystem::path folder = FreshFolder("hang");
-  const simhost::scenario::Scenario scenario = simhost::scenario::ParseScenario(R"({
+  const sim::scenario::Scenario scenario = sim::scenario::ParseScenario(R"({
     "duration": 30,
     "bodies": [{"name": "Venus", "atmosphere": "none"}],
     "vessels": [{"name": "Lander", "body": "Venus", "trajectory": [[0, 0]]}],
@@ -21,14 +21,14 @@ TEST(HostFault, AFlightStopsWhereTheHostWouldHangAndLeavesNothing) {
       {"t": 10, "event": "paint", "display": "left"},
       {"t": 20, "event": "paint", "display": "left"}]})",
                                                                                 "hang.json");
-  simhost::app::FlightOptions options;
+  sim::app::FlightOptions options;
   options.modulePath = CORVANE_HANGING_MODULE_PATH;
   options.pictureDir = folder / "pictures";
   options.transcriptPath = folder / "transcript.jsonl";
   try {
-    simhost::app::Fly(scenario, options);
+    sim::app::Fly(scenario, options);
     ADD_FAILURE() << "the flight went on";
-  } catch (const simhost::app::HostFaultError& error) {
+  } catch (const sim::app::HostFaultError& error) {
     EXPECT_THAT(error.what(),
                 ::testing::StartsWith("at t = 10 s on display \"left\": the host would hang: "
                                       "SetAutoRange(0, 1) over [9200000, 9200000]: "));

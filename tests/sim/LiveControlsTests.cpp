@@ -19,8 +19,8 @@ namespace {
 using test_support::CaseName;
 using test_support::PrintTo;
 
-using simhost::live::HostKeyCode;
-using simhost::live::UsageByName;
+using sim::live::HostKeyCode;
+using sim::live::UsageByName;
 
 struct KeyCase {
   const char* name;
@@ -75,7 +75,7 @@ TEST(LiveKeyNames, NameKeysByPosition) {
 }
 
 TEST(LiveTextEntry, ErasesWholeCharactersAndShowsTheEnd) {
-  simhost::live::TextEntry entry;
+  sim::live::TextEntry entry;
   entry.Erase();  // nothing to erase
   EXPECT_EQ(entry.Text(), "");
   entry.Type("Gr");
@@ -91,7 +91,7 @@ TEST(LiveTextEntry, ErasesWholeCharactersAndShowsTheEnd) {
 }
 
 TEST(LiveTextEntry, HoldsWhatTheHostsBoxHolds) {
-  simhost::live::TextEntry entry;
+  sim::live::TextEntry entry;
   entry.Set(std::string(300, 'a'));  // a longer refused or initial text is cut
   EXPECT_EQ(entry.Text(), std::string(255, 'a'));
   entry.Type("b");  // full: nothing more goes in
@@ -107,49 +107,49 @@ TEST(LiveTextEntry, HoldsWhatTheHostsBoxHolds) {
 
 TEST(LiveLayout, PanelsSideBySideWithTheirOwnButtons) {
   const auto layout =
-      simhost::live::LayOutWindow({{"left", 1, 256, 256}, {"right", 2, 320, 200}}, 2, 3);
+      sim::live::LayOutWindow({{"left", 1, 256, 256}, {"right", 2, 320, 200}}, 2, 3);
   ASSERT_EQ(layout.panels.size(), 2u);
-  const auto left = simhost::render::LayOutPanel(256, 256, 2);
-  const auto right = simhost::render::LayOutPanel(320, 200, 2);
+  const auto left = sim::render::LayOutPanel(256, 256, 2);
+  const auto right = sim::render::LayOutPanel(320, 200, 2);
   EXPECT_EQ(layout.panels[1].left, left.width);
   EXPECT_EQ(layout.width, left.width + right.width);
   EXPECT_EQ(layout.statusTop, left.height);
   EXPECT_EQ(layout.height,
-            layout.statusTop + 3 * simhost::live::kStatusLinePixels * 2 + 4 * 2);  // 3 lines
+            layout.statusTop + 3 * sim::live::kStatusLinePixels * 2 + 4 * 2);  // 3 lines
 
   for (std::size_t panel = 0; panel < 2; ++panel) {
     for (int button = 0; button < 12; ++button) {
-      const auto [x, y] = simhost::live::ButtonCentre(layout, panel, button);
-      const auto hit = simhost::live::HitAt(layout, x, y);
+      const auto [x, y] = sim::live::ButtonCentre(layout, panel, button);
+      const auto hit = sim::live::HitAt(layout, x, y);
       ASSERT_TRUE(hit.has_value()) << panel << " " << button;
       EXPECT_EQ(hit->panel, panel);
       EXPECT_EQ(hit->button, button);
     }
   }
   // On the glass: the panel, no button. Under the shorter panel, and in the status lines: none.
-  const auto glass = simhost::live::HitAt(layout, left.width / 2, left.height / 2);
+  const auto glass = sim::live::HitAt(layout, left.width / 2, left.height / 2);
   ASSERT_TRUE(glass.has_value());
   EXPECT_EQ(glass->panel, 0u);
   EXPECT_FALSE(glass->button.has_value());
-  EXPECT_FALSE(simhost::live::HitAt(layout, left.width + 10, right.height + 5).has_value());
-  EXPECT_FALSE(simhost::live::HitAt(layout, 10, layout.statusTop + 5).has_value());
+  EXPECT_FALSE(sim::live::HitAt(layout, left.width + 10, right.height + 5).has_value());
+  EXPECT_FALSE(sim::live::HitAt(layout, 10, layout.statusTop + 5).has_value());
 }
 
 TEST(LiveLayout, KeepsAPanelsRoomWithNoDisplayOpen) {
-  const auto layout = simhost::live::LayOutWindow({}, 1, 2);
+  const auto layout = sim::live::LayOutWindow({}, 1, 2);
   EXPECT_TRUE(layout.panels.empty());
-  EXPECT_EQ(layout.width, simhost::render::LayOutPanel(256, 256, 1).width);
-  EXPECT_FALSE(simhost::live::HitAt(layout, 10, 10).has_value());
+  EXPECT_EQ(layout.width, sim::render::LayOutPanel(256, 256, 1).width);
+  EXPECT_FALSE(sim::live::HitAt(layout, 10, 10).has_value());
 }
 
 TEST(LiveLayout, TheLargestScaleThatFitsTheRoom) {
-  const std::vector<simhost::live::DisplaySize> two = {{"left", 1, 256, 256},
+  const std::vector<sim::live::DisplaySize> two = {{"left", 1, 256, 256},
                                                        {"right", 2, 320, 200}};
-  const auto at = [&](int scale) { return simhost::live::LayOutWindow(two, scale, 2); };
+  const auto at = [&](int scale) { return sim::live::LayOutWindow(two, scale, 2); };
   struct Case {
     const char* name;
     int largest;
-    simhost::live::Area room;
+    sim::live::Area room;
     int scale;
   };
   const Case cases[] = {
@@ -161,12 +161,12 @@ TEST(LiveLayout, TheLargestScaleThatFitsTheRoom) {
       {"too small even for 1: 1, shown scaled down", 4, {300, 200}, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(simhost::live::FittingScale(two, 2, c.largest, c.room), c.scale) << c.name;
+    EXPECT_EQ(sim::live::FittingScale(two, 2, c.largest, c.room), c.scale) << c.name;
 }
 
 struct WrapCase {
   const char* name;
-  std::vector<simhost::live::StatusPart> parts;
+  std::vector<sim::live::StatusPart> parts;
   std::size_t columns;
   std::size_t lines;
   std::vector<std::string> expected;
@@ -224,7 +224,7 @@ const WrapCase kWraps[] = {
 class StatusWrap : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(StatusWrap, KeepsEveryPartWhole) {
-  EXPECT_EQ(simhost::live::FitParts(GetParam().parts, GetParam().columns, GetParam().lines),
+  EXPECT_EQ(sim::live::FitParts(GetParam().parts, GetParam().columns, GetParam().lines),
             GetParam().expected);
 }
 
@@ -233,31 +233,31 @@ INSTANTIATE_TEST_SUITE_P(Live, StatusWrap, ::testing::ValuesIn(kWraps), CaseName
 TEST(LiveStatus, TheNarrowestWindowHoldsTheStateInTwoLines) {
   // One 256-pixel display at scale 1: the narrowest window the displays make.
   const std::size_t columns =
-      simhost::live::StatusColumns(simhost::live::LayOutWindow({{"d", 1, 256, 256}}, 1, 0).width);
+      sim::live::StatusColumns(sim::live::LayOutWindow({{"d", 1, 256, 256}}, 1, 0).width);
   EXPECT_GE(columns, 50u);
-  const std::vector<std::string> lines = simhost::live::FitParts({{"t = 1000 s", ""},
+  const std::vector<std::string> lines = sim::live::FitParts({{"t = 1000 s", ""},
                                                                   {"x1000", ""},
                                                                   {"Focus: ", kName29},
                                                                   {"frame 12.5 ms", ""},
                                                                   {"(end of flight)", ""}},
                                                                  columns, 2);
   ASSERT_EQ(lines.size(), 2u);
-  for (const std::string& line : lines) EXPECT_LE(simhost::live::Characters(line), columns);
+  for (const std::string& line : lines) EXPECT_LE(sim::live::Characters(line), columns);
   EXPECT_NE(lines[1].find("(end of flight)"), std::string::npos);
 }
 
 struct FrameChangeCase {
   const char* name;
-  void (*change)(simhost::render::Frame&);
+  void (*change)(sim::render::Frame&);
 };
 
-simhost::render::Frame AFrame() {
-  simhost::render::Frame frame;
+sim::render::Frame AFrame() {
+  sim::render::Frame frame;
   frame.width = 256;
   frame.height = 256;
   frame.title = "Atmosphere: Earth";
   frame.texts = {{5, 20, 0x00FF00, "Altitude   (km):   1.000"}};
-  simhost::render::GraphFrame graph;
+  sim::render::GraphFrame graph;
   graph.title = "Temperature";
   graph.axisTitle[0] = "Altitude: km";
   graph.plots = {{0, {{0.0f, 288.15f}, {1.0f, 281.65f}}}};
@@ -267,40 +267,40 @@ simhost::render::Frame AFrame() {
 }
 
 const FrameChangeCase kFrameChanges[] = {
-    {"size", [](simhost::render::Frame& f) { f.height = 200; }},
-    {"title", [](simhost::render::Frame& f) { f.title.reset(); }},
-    {"text", [](simhost::render::Frame& f) { f.texts[0].text = "Altitude   (km):   1.001"; }},
-    {"text_place", [](simhost::render::Frame& f) { f.texts[0].y = 40; }},
-    {"text_colour", [](simhost::render::Frame& f) { f.texts[0].colour = 0x00FFFF; }},
-    {"one_text_more", [](simhost::render::Frame& f) { f.texts.push_back(f.texts[0]); }},
-    {"graph_place", [](simhost::render::Frame& f) { f.graphs[0].top = 80; }},
-    {"graph_title", [](simhost::render::Frame& f) { f.graphs[0].title = "Pressure"; }},
-    {"axis_title", [](simhost::render::Frame& f) { f.graphs[0].axisTitle[1] = "Temp: K"; }},
-    {"auto_range", [](simhost::render::Frame& f) { f.graphs[0].autoRange[1] = true; }},
-    {"a_point", [](simhost::render::Frame& f) { f.graphs[0].plots[0].points[1].second = 281.6f; }},
+    {"size", [](sim::render::Frame& f) { f.height = 200; }},
+    {"title", [](sim::render::Frame& f) { f.title.reset(); }},
+    {"text", [](sim::render::Frame& f) { f.texts[0].text = "Altitude   (km):   1.001"; }},
+    {"text_place", [](sim::render::Frame& f) { f.texts[0].y = 40; }},
+    {"text_colour", [](sim::render::Frame& f) { f.texts[0].colour = 0x00FFFF; }},
+    {"one_text_more", [](sim::render::Frame& f) { f.texts.push_back(f.texts[0]); }},
+    {"graph_place", [](sim::render::Frame& f) { f.graphs[0].top = 80; }},
+    {"graph_title", [](sim::render::Frame& f) { f.graphs[0].title = "Pressure"; }},
+    {"axis_title", [](sim::render::Frame& f) { f.graphs[0].axisTitle[1] = "Temp: K"; }},
+    {"auto_range", [](sim::render::Frame& f) { f.graphs[0].autoRange[1] = true; }},
+    {"a_point", [](sim::render::Frame& f) { f.graphs[0].plots[0].points[1].second = 281.6f; }},
     {"a_point_more",
-     [](simhost::render::Frame& f) {
+     [](sim::render::Frame& f) {
        f.graphs[0].plots[0].points.push_back({2.0f, 275.0f});
      }},
-    {"plot_colour", [](simhost::render::Frame& f) { f.graphs[0].plots[0].colour = 1; }},
-    {"no_graph", [](simhost::render::Frame& f) { f.graphs.clear(); }},
-    {"button_label", [](simhost::render::Frame& f) { f.buttonLabels[1] = "PLT"; }},
+    {"plot_colour", [](sim::render::Frame& f) { f.graphs[0].plots[0].colour = 1; }},
+    {"no_graph", [](sim::render::Frame& f) { f.graphs.clear(); }},
+    {"button_label", [](sim::render::Frame& f) { f.buttonLabels[1] = "PLT"; }},
     {"a_nan_point",
-     [](simhost::render::Frame& f) { f.graphs[0].plots[0].points[0].second = std::nanf(""); }},
+     [](sim::render::Frame& f) { f.graphs[0].plots[0].points[0].second = std::nanf(""); }},
 };
 
 class FrameChange : public ::testing::TestWithParam<FrameChangeCase> {};
 
 TEST_P(FrameChange, IsSeen) {
-  simhost::render::Frame changed = AFrame();
+  sim::render::Frame changed = AFrame();
   GetParam().change(changed);
-  EXPECT_FALSE(simhost::live::SameFrame(AFrame(), changed));
+  EXPECT_FALSE(sim::live::SameFrame(AFrame(), changed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Live, FrameChange, ::testing::ValuesIn(kFrameChanges), CaseName());
 
 TEST(LiveFrameChange, TheSamePaintIsTheSame) {
-  EXPECT_TRUE(simhost::live::SameFrame(AFrame(), AFrame()));
+  EXPECT_TRUE(sim::live::SameFrame(AFrame(), AFrame()));
 }
 
 }  // namespace

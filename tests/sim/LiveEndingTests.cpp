@@ -20,12 +20,12 @@ namespace corvane_test {
 namespace {
 
 namespace fs = std::filesystem;
-using simhost::live::Input;
-using simhost::live::ScriptStep;
+using sim::live::Input;
+using sim::live::ScriptStep;
 
 // Shows nothing and reads back a small grey picture; after `framesBeforeLoss` inputs asked for
 // it is lost, as a window whose X server went away: Next gives Quit and Lost says why.
-class LosableWindow final : public simhost::live::Window {
+class LosableWindow final : public sim::live::Window {
  public:
   int framesBeforeLoss = 1 << 30;
   std::deque<Input> injected;
@@ -50,15 +50,15 @@ class LosableWindow final : public simhost::live::Window {
                                 : std::string();
   }
   void Fit(int, int) override {}
-  simhost::live::Area Screen() override { return {1920, 1080}; }
+  sim::live::Area Screen() override { return {1920, 1080}; }
   void SetTitle(const std::string&) override {}
   void TypeText(bool) override {}
   int FramesPerSecond() override { return 60; }
   std::string Renderer() override { return "stand-in"; }
   void Inject(const Input& input) override { injected.push_back(input); }
-  simhost::live::WindowFacts Facts() override { return {}; }
-  simhost::live::Picture ReadBack() override {
-    simhost::live::Picture picture;
+  sim::live::WindowFacts Facts() override { return {}; }
+  sim::live::Picture ReadBack() override {
+    sim::live::Picture picture;
     picture.width = std::max(width_, 1);
     picture.height = std::max(height_, 1);
     picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0x00808080u);
@@ -85,22 +85,22 @@ class LiveEnding : public ::testing::Test {
 
   // Flies kFlight live in `window` with `script`; the pilot's EndedBy() afterwards.
   std::string Fly(LosableWindow& window, std::vector<ScriptStep> script) {
-    const auto scenario = simhost::scenario::ParseScenario(kFlight, "flight.json");
-    simhost::output::OutputSet outputs;
-    simhost::live::LiveOptions live;
+    const auto scenario = sim::scenario::ParseScenario(kFlight, "flight.json");
+    sim::output::OutputSet outputs;
+    sim::live::LiveOptions live;
     live.scale = 1;
     live.recordPath = (folder_ / "session.jsonl").string();
     live.outputs = &outputs;
     live.script = std::move(script);
-    simhost::live::LivePilot pilot(window, scenario, live);
-    simhost::app::FlightOptions options;
+    sim::live::LivePilot pilot(window, scenario, live);
+    sim::app::FlightOptions options;
     options.modulePath = CORVANE_MODULE_PATH;
     options.pictureDir = folder_ / "pictures";
     options.transcriptPath = folder_ / "transcript.jsonl";
     options.scale = 1;
     options.pilot = &pilot;
     options.outputs = &outputs;
-    simhost::app::Fly(scenario, options);
+    sim::app::Fly(scenario, options);
     return pilot.EndedBy();
   }
 
@@ -131,7 +131,7 @@ TEST_F(LiveEnding, ASnapshotSentToADeviceIsWrittenInPlaceWithNothingBesideIt) {
   script[0].where = "steps.json: step 1";
   script[0].text = device.string();
   script[1].kind = ScriptStep::Kind::Key;
-  script[1].usage = simhost::live::usage::kQ;
+  script[1].usage = sim::live::usage::kQ;
   script[1].ctrl = true;
   LosableWindow window;
   EXPECT_EQ(Fly(window, script), "") << "ended by Ctrl+Q";
@@ -153,7 +153,7 @@ TEST_F(LiveEnding, ASnapshotFileComesWithItsGlassPlaces) {
   script[0].where = "steps.json: step 1";
   script[0].text = (folder_ / "window.png").string();
   script[1].kind = ScriptStep::Kind::Key;
-  script[1].usage = simhost::live::usage::kQ;
+  script[1].usage = sim::live::usage::kQ;
   script[1].ctrl = true;
   LosableWindow window;
   Fly(window, script);

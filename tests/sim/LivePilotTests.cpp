@@ -20,18 +20,18 @@
 namespace corvane_test {
 namespace {
 
-using simhost::live::Input;
-using simhost::live::ScriptStep;
-using simhost::live::Shift;
-namespace usage = simhost::live::usage;
+using sim::live::Input;
+using sim::live::ScriptStep;
+using sim::live::Shift;
+namespace usage = sim::live::usage;
 
 // Hands out its queued inputs, then waits as a window does: for the whole timeout the pilot asks.
-class StandInWindow final : public simhost::live::Window {
+class StandInWindow final : public sim::live::Window {
  public:
   std::deque<Input> inputs;
   std::vector<bool> typing;  // every change of the text input, in order
-  simhost::live::Area screen{1920, 1080};
-  std::vector<simhost::live::Area> fits;  // every size the pilot asked for
+  sim::live::Area screen{1920, 1080};
+  std::vector<sim::live::Area> fits;  // every size the pilot asked for
   std::vector<std::string> titles;
   int shownWidth = 0, shownHeight = 0, shows = 0;
   long nexts = 0;                   // calls of Next
@@ -44,7 +44,7 @@ class StandInWindow final : public simhost::live::Window {
     ++shows;
   }
   void Fit(int width, int height) override { fits.push_back({width, height}); }
-  simhost::live::Area Screen() override { return screen; }
+  sim::live::Area Screen() override { return screen; }
   void SetTitle(const std::string& title) override { titles.push_back(title); }
   bool Next(Input& input, int timeoutMs) override {
     ++nexts;
@@ -64,8 +64,8 @@ class StandInWindow final : public simhost::live::Window {
     if (onInject) onInject(input);
     inputs.push_back(input);
   }
-  simhost::live::Picture ReadBack() override { return {}; }
-  simhost::live::WindowFacts Facts() override { return {}; }
+  sim::live::Picture ReadBack() override { return {}; }
+  sim::live::WindowFacts Facts() override { return {}; }
 };
 
 Input Key(std::uint32_t hidUsage, bool ctrl = false, Shift shift = Shift::None) {
@@ -85,10 +85,10 @@ Input Text(const std::string& text) {
   input.text = text;
   return input;
 }
-Input Press(const simhost::live::LiveLayout& layout, std::size_t panel, int button) {
+Input Press(const sim::live::LiveLayout& layout, std::size_t panel, int button) {
   Input input;
   input.kind = Input::Kind::Press;
-  std::tie(input.x, input.y) = simhost::live::ButtonCentre(layout, panel, button);
+  std::tie(input.x, input.y) = sim::live::ButtonCentre(layout, panel, button);
   return input;
 }
 Input Resize(int width, int height) {
@@ -128,12 +128,12 @@ constexpr const char* kTwoDisplays = R"({"duration": 10,
              {"t": 0, "event": "open", "display": "two", "width": 320, "height": 200}]})";
 
 // Where the panels are at scale 1; the clicks land there, whatever the status lines below.
-const simhost::live::LiveLayout kLayout =
-    simhost::live::LayOutWindow({{"one", 1, 256, 256}, {"two", 2, 320, 200}}, 1, 2);
+const sim::live::LiveLayout kLayout =
+    sim::live::LayOutWindow({{"one", 1, 256, 256}, {"two", 2, 320, 200}}, 1, 2);
 
 struct Session {
   std::filesystem::path folder;
-  simhost::app::FlightLog log;
+  sim::app::FlightLog log;
   std::vector<nlohmann::json> transcript;
   std::string transcriptText;
   std::filesystem::path record;
@@ -169,23 +169,23 @@ class LivePilot : public ::testing::Test {
     Session session;
     session.folder = Folder("live");
     session.record = session.folder / "session.jsonl";
-    const auto scenario = simhost::scenario::ParseScenario(scenarioText, "two.json");
-    simhost::output::OutputSet outputs;  // the record is committed with the flight's outputs
-    simhost::live::LiveOptions live;
+    const auto scenario = sim::scenario::ParseScenario(scenarioText, "two.json");
+    sim::output::OutputSet outputs;  // the record is committed with the flight's outputs
+    sim::live::LiveOptions live;
     live.scale = scale;
     live.name = "two.json";
     live.recordPath = session.record.string();
     live.outputs = &outputs;
     live.script = std::move(script);
-    simhost::live::LivePilot pilot(window, scenario, live);
-    simhost::app::FlightOptions options;
+    sim::live::LivePilot pilot(window, scenario, live);
+    sim::app::FlightOptions options;
     options.modulePath = CORVANE_MODULE_PATH;
     options.pictureDir = session.folder / "pictures";
     options.transcriptPath = session.folder / "transcript.jsonl";
     options.scale = 1;
     options.pilot = &pilot;
     options.outputs = &outputs;
-    session.log = simhost::app::Fly(scenario, options);
+    session.log = sim::app::Fly(scenario, options);
     session.transcript = ReadTranscript(options.transcriptPath);
     session.transcriptText = ReadAll(options.transcriptPath);
     return session;
@@ -193,14 +193,14 @@ class LivePilot : public ::testing::Test {
 
   // Flies the recorded session again, without a window: its transcript.
   std::string FlyAgain(const Session& live) {
-    const auto again = simhost::scenario::LoadScenarioFile(live.record.string());
+    const auto again = sim::scenario::LoadScenarioFile(live.record.string());
     const std::filesystem::path folder = Folder("replay");
-    simhost::app::FlightOptions options;
+    sim::app::FlightOptions options;
     options.modulePath = CORVANE_MODULE_PATH;
     options.pictureDir = folder;
     options.transcriptPath = folder / "transcript.jsonl";
     options.scale = 1;
-    simhost::app::Fly(again, options);
+    sim::app::Fly(again, options);
     return ReadAll(options.transcriptPath);
   }
 
@@ -407,7 +407,7 @@ TEST_F(LivePilot, TheWindowFitsTheScreenAndFollowsTheUsersSize) {
   EXPECT_LE(window.fits[0].height, 800);
   EXPECT_EQ(window.fits[0].width, kLayout.width);
   // Resized, drawn at scale 2 in the user's window.
-  const auto two = simhost::live::LayOutWindow({{"one", 1, 256, 256}, {"two", 2, 320, 200}}, 2, 2);
+  const auto two = sim::live::LayOutWindow({{"one", 1, 256, 256}, {"two", 2, 320, 200}}, 2, 2);
   EXPECT_EQ(window.shownWidth, two.width);
   EXPECT_EQ(window.shownHeight, two.height);
 }
@@ -420,7 +420,7 @@ TEST_F(LivePilot, ADisplayOpenedLaterRefitsTheWindowToTheScreen) {
   StandInWindow window;
   window.screen = {1200, 800};
   Fly(window, {UntilStep(2), kQuit}, scenario.c_str(), 2);
-  const auto one = simhost::live::LayOutWindow({{"one", 1, 256, 256}}, 2, 5);
+  const auto one = sim::live::LayOutWindow({{"one", 1, 256, 256}}, 2, 5);
   ASSERT_EQ(window.fits.size(), 2u);
   // One display at scale 2 fits; two need 1664 pixels there, so they come at scale 1.
   EXPECT_EQ(window.fits[0].width, one.width);
@@ -488,7 +488,7 @@ TEST_F(LivePilot, AHostFaultStopsTheSessionWithTheTimeAndTheDisplay) {
   try {
     Fly(window, {UntilStep(3), kQuit});
     FAIL() << "the session went on past the host's fault";
-  } catch (const simhost::app::HostFaultError& error) {
+  } catch (const sim::app::HostFaultError& error) {
     EXPECT_STREQ(error.what(),
                  "at t = 0 s on display \"one\": the host would hang: a test's loop that never "
                  "ends");

@@ -40,7 +40,7 @@ class Scales : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(Scales, AreWholeDecimalNumbersInRange) {
   long value = -1;
-  EXPECT_EQ(simhost::app::ReadWholeNumber(GetParam().text, 1, 4, value), GetParam().reason);
+  EXPECT_EQ(sim::app::ReadWholeNumber(GetParam().text, 1, 4, value), GetParam().reason);
   if (*GetParam().reason == '\0') {
     EXPECT_EQ(value, static_cast<long>(GetParam().value));
   }
@@ -75,7 +75,7 @@ class Refreshes : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(Refreshes, AreFiniteDecimalNumbersInRange) {
   double value = -1;
-  EXPECT_EQ(simhost::app::ReadDecimal(GetParam().text, 0.0, 3600.0, value), GetParam().reason);
+  EXPECT_EQ(sim::app::ReadDecimal(GetParam().text, 0.0, 3600.0, value), GetParam().reason);
   if (*GetParam().reason == '\0') {
     EXPECT_EQ(value, GetParam().value);
   }
@@ -107,8 +107,8 @@ const QuotedCase kQuoted[] = {
 class QuotedTexts : public ::testing::TestWithParam<QuotedCase> {};
 
 TEST_P(QuotedTexts, StayOnOneLineAndShowWhatWasGiven) {
-  EXPECT_EQ(simhost::scenario::Quoted(GetParam().text), GetParam().quoted);
-  EXPECT_EQ(simhost::scenario::OneLine(GetParam().text), GetParam().line);
+  EXPECT_EQ(sim::scenario::Quoted(GetParam().text), GetParam().quoted);
+  EXPECT_EQ(sim::scenario::OneLine(GetParam().text), GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, QuotedTexts, ::testing::ValuesIn(kQuoted), CaseName());

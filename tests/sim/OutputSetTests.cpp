@@ -17,9 +17,9 @@ namespace corvane_test {
 namespace {
 
 namespace fs = std::filesystem;
-using simhost::output::OutputError;
-using simhost::output::OutputFile;
-using simhost::output::OutputSet;
+using sim::output::OutputError;
+using sim::output::OutputFile;
+using sim::output::OutputSet;
 
 class OutputSetTest : public ::testing::Test {
  protected:
@@ -115,7 +115,7 @@ TEST_F(OutputSetTest, APictureCairoCouldNotWriteIsReportedAndNeverCommitted) {
   {
     OutputSet outputs;
     OutputFile& picture = outputs.Open(folder_ / "001-mfd.png", "the picture");
-    EXPECT_FALSE(simhost::render::WritePng(broken, picture));
+    EXPECT_FALSE(sim::render::WritePng(broken, picture));
     EXPECT_EQ(picture.Failure(), (folder_ / "001-mfd.png").string() +
                                      ": cannot write the picture: " +
                                      cairo_status_to_string(cairo_surface_status(broken)));

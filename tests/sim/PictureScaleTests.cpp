@@ -12,7 +12,7 @@
 namespace corvane_test {
 namespace {
 
-namespace render = simhost::render;
+namespace render = sim::render;
 
 constexpr std::uint32_t kWidth = 256;
 constexpr std::uint32_t kHeight = 200;

@@ -52,7 +52,7 @@ class Picture {
   int CountAll(const Test& test) const { return Count(test, 0, 0, Width(), Height()); }
 
  private:
-  simhost::render::Surface surface_;
+  sim::render::Surface surface_;
 };
 
 class RenderedPicture : public ::testing::Test {
@@ -78,8 +78,8 @@ class RenderedPicture : public ::testing::Test {
   }
 
   // The flights here draw at the default scale: a display pixel is `scale` picture pixels.
-  static constexpr int scale = simhost::render::kDefaultScale;
-  const simhost::render::PanelLayout panel = simhost::render::LayOutPanel(256, 256, scale);
+  static constexpr int scale = sim::render::kDefaultScale;
+  const sim::render::PanelLayout panel = sim::render::LayOutPanel(256, 256, scale);
   int GlassX(int x) const { return static_cast<int>(panel.glass.left) + scale * x; }
   int GlassY(int y) const { return static_cast<int>(panel.glass.top) + scale * y; }
 

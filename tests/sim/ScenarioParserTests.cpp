@@ -17,9 +17,9 @@ namespace {
 using test_support::CaseName;
 using test_support::PrintTo;
 
-using simhost::scenario::EventKind;
-using simhost::scenario::ParseScenario;
-using simhost::scenario::ScenarioError;
+using sim::scenario::EventKind;
+using sim::scenario::ParseScenario;
+using sim::scenario::ScenarioError;
 
 // A valid scenario with `events` spliced in.
 std::string WithEvents(const std::string& events) {
@@ -237,7 +237,7 @@ TEST(ScenarioFile, AGoodOneReadsIntoBodiesVesselsAndEventsInOrder) {
 }
 
 TEST(ScenarioFile, TheBuiltInDefaultClimbsAboveItsCeiling) {
-  const auto scenario = simhost::scenario::DefaultScenario();
+  const auto scenario = sim::scenario::DefaultScenario();
   ASSERT_EQ(scenario.vessels.size(), 1u);
   double highest = 0;
   for (const auto& point : scenario.vessels[0].trajectory)
@@ -271,7 +271,7 @@ const UnreadableFile kUnreadableFiles[] = {
      [](const auto& folder) {
        const std::filesystem::path path = folder / "huge.json";
        std::ofstream(path).put('{');
-       std::filesystem::resize_file(path, simhost::scenario::kLargestScenarioBytes + 1);
+       std::filesystem::resize_file(path, sim::scenario::kLargestScenarioBytes + 1);
        return path.string();
      },
      "it holds 67108865 bytes, more than the 67108864 (64 MiB) a scenario may"},
@@ -283,7 +283,7 @@ TEST_P(ScenarioFiles, ThatCannotBeReadAreRefusedSayingWhy) {
   const std::filesystem::path folder = FreshFolder(GetParam().name);
   const std::string path = GetParam().make(folder);
   try {
-    simhost::scenario::LoadScenarioFile(path);
+    sim::scenario::LoadScenarioFile(path);
     FAIL() << "read " << path;
   } catch (const ScenarioError& error) {
     EXPECT_EQ(error.what(), path + ": cannot read the scenario file: " + GetParam().reason);

@@ -12,11 +12,11 @@ namespace {
 using test_support::CaseName;
 using test_support::PrintTo;
 
-using simhost::scenario::Event;
-using simhost::scenario::EventKind;
-using simhost::scenario::ParseScenario;
-using simhost::scenario::ParseScenarioLines;
-using simhost::scenario::ScenarioError;
+using sim::scenario::Event;
+using sim::scenario::EventKind;
+using sim::scenario::ParseScenario;
+using sim::scenario::ParseScenarioLines;
+using sim::scenario::ScenarioError;
 
 // Every kind of event, with every argument away from its default where it has one.
 constexpr const char* kEverything = R"({"description": "all of it", "step": 0.5, "duration": 100,
@@ -40,10 +40,10 @@ constexpr const char* kEverything = R"({"description": "all of it", "step": 0.5,
     {"t": 7, "event": "remove", "vessel": "B"}
   ]})";
 
-std::string Written(const simhost::scenario::Scenario& scenario) {
-  std::string text = simhost::scenario::HeaderLine(scenario, scenario.description) + "\n";
+std::string Written(const sim::scenario::Scenario& scenario) {
+  std::string text = sim::scenario::HeaderLine(scenario, scenario.description) + "\n";
   for (const Event& event : scenario.events)
-    text += simhost::scenario::EventLine(event, event.t) + "\n";
+    text += sim::scenario::EventLine(event, event.t) + "\n";
   return text;
 }
 

@@ -55,16 +55,16 @@ const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
 
 namespace {
 
-FlownScenario FlyParsed(const simhost::scenario::Scenario& scenario, const std::string& name,
+FlownScenario FlyParsed(const sim::scenario::Scenario& scenario, const std::string& name,
                         int scale) {
   FlownScenario flown;
   flown.folder = FreshFolder(name);
-  simhost::app::FlightOptions options;
+  sim::app::FlightOptions options;
   options.modulePath = CORVANE_MODULE_PATH;
   options.pictureDir = flown.folder;
   options.transcriptPath = flown.folder / "transcript.jsonl";
   options.scale = scale;
-  flown.log = simhost::app::Fly(scenario, options);
+  flown.log = sim::app::Fly(scenario, options);
   flown.transcript = ReadTranscript(options.transcriptPath);
   return flown;
 }
@@ -72,12 +72,12 @@ FlownScenario FlyParsed(const simhost::scenario::Scenario& scenario, const std::
 }  // namespace
 
 FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
-  return FlyParsed(simhost::scenario::ParseScenario(json, name + ".json"), name, scale);
+  return FlyParsed(sim::scenario::ParseScenario(json, name + ".json"), name, scale);
 }
 
 FlownScenario FlyScenarioFile(const std::string& file, const std::string& name, int scale) {
   const std::filesystem::path path = std::filesystem::path(CORVANE_SCENARIO_DIR) / file;
-  return FlyParsed(simhost::scenario::LoadScenarioFile(path.string()), name, scale);
+  return FlyParsed(sim::scenario::LoadScenarioFile(path.string()), name, scale);
 }
 
 }  // namespace corvane_test

@@ -13,7 +13,7 @@ namespace corvane_test {
 
 struct FlownScenario {
   std::filesystem::path folder;
-  simhost::app::FlightLog log;
+  sim::app::FlightLog log;
   std::vector<nlohmann::json> transcript;
 
   // The transcript objects of this event kind ("paint", "button" ...), in order.
@@ -24,11 +24,11 @@ struct FlownScenario {
 
 // Throws what parsing or flying throws. `scale` is the pictures' (see --scale).
 FlownScenario FlyScenario(const std::string& json, const std::string& name,
-                          int scale = simhost::render::kDefaultScale);
+                          int scale = sim::render::kDefaultScale);
 // The same for a scenario file of sim/scenarios/ (`file`, such as "venus-landing.json"), read as
 // corvane-sim reads the file it is given.
 FlownScenario FlyScenarioFile(const std::string& file, const std::string& name,
-                              int scale = simhost::render::kDefaultScale);
+                              int scale = sim::render::kDefaultScale);
 
 // The folder of this test program's flights under the system's temporary folder; the program
 // removes it when its tests are done (SimMain.cpp).

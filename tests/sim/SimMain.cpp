@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
-  simhost::render::ReleaseFontCaches();
+  sim::render::ReleaseFontCaches();
   std::error_code ignored;  // nothing there to remove is fine
   std::filesystem::remove_all(corvane_test::ProcessFolder(), ignored);
   return status;

@@ -5,11 +5,11 @@
 
 namespace atmosphere_test {
 
-using simhost::atmosphere::AmbientValues;
-using simhost::atmosphere::Model;
+using sim::atmosphere::AmbientValues;
+using sim::atmosphere::Model;
 
 std::unique_ptr<Model> RequireModel(std::string_view name) {
-  auto model = simhost::atmosphere::MakeModel(name);
+  auto model = sim::atmosphere::MakeModel(name);
   if (!model) throw std::runtime_error("no atmosphere model named " + std::string(name));
   return model;
 }

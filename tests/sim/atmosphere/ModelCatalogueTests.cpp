@@ -14,8 +14,8 @@ namespace {
 
 using atmosphere_test::PrintTo;  // so that GoogleTest names the cases below when it prints them
 
-using simhost::atmosphere::MakeModel;
-using simhost::atmosphere::ModelNames;
+using sim::atmosphere::MakeModel;
+using sim::atmosphere::ModelNames;
 
 TEST(ModelCatalogueTest, ListsEveryModelThatScenariosCanName) {
   std::vector<std::string_view> names = ModelNames();

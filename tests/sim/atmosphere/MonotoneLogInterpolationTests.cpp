@@ -14,7 +14,7 @@
 namespace atmosphere_test {
 namespace {
 
-using simhost::atmosphere::MonotoneLogInterpolation;
+using sim::atmosphere::MonotoneLogInterpolation;
 
 struct Table {
   std::vector<double> abscissae;

@@ -11,7 +11,7 @@ namespace {
 
 using atmosphere_test::PrintTo;  // so that GoogleTest names the cases below when it prints them
 
-using simhost::atmosphere::AmbientValues;
+using sim::atmosphere::AmbientValues;
 
 constexpr double kEarthRadius = 6356766.0;  // r0 of the standard, m
 

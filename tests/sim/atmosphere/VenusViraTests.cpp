@@ -14,7 +14,7 @@ namespace {
 
 using atmosphere_test::PrintTo;  // so that GoogleTest names the cases below when it prints them
 
-using simhost::atmosphere::AmbientValues;
+using sim::atmosphere::AmbientValues;
 
 struct TableEntry {
   const char* name;

@@ -23,7 +23,7 @@
 
 namespace {
 
-using simhost::render::Surface;
+using sim::render::Surface;
 
 struct Image {
   Surface surface;
@@ -171,8 +171,8 @@ int main(int argc, char** argv) try {
     }
     const nlohmann::json& at = places["glass"][display];
     const int left = at["left"], top = at["top"], width = at["width"], height = at["height"];
-    const simhost::render::PanelLayout panel =
-        simhost::render::LayOutPanel(static_cast<std::uint32_t>(width / scale),
+    const sim::render::PanelLayout panel =
+        sim::render::LayOutPanel(static_cast<std::uint32_t>(width / scale),
                                      static_cast<std::uint32_t>(height / scale), scale);
     const int pictureLeft = static_cast<int>(panel.glass.left);
     const int pictureTop = static_cast<int>(panel.glass.top);
