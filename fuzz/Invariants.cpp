@@ -362,9 +362,9 @@ void CheckAxisRange(const simhost::GraphRecord& record, int graph, int axis, con
   }
   // A flat line lies inside its band, not on the frame, except at the very ends of the floats.
   constexpr float kLargest = std::numeric_limits<float>::max();
-  const bool holds = low == high ? (range.min < low || low == -kLargest) &&
-                                       (high < range.max || high == kLargest)
-                                 : range.min <= low && high <= range.max;
+  const bool holds =
+      low == high ? (range.min < low || low == -kLargest) && (high < range.max || high == kLargest)
+                  : range.min <= low && high <= range.max;
   if (!holds) {
     Fail("graph %d axis %d set to [%.9g, %.9g], which does not hold the values in [%.9g, %.9g]",
          graph, axis, static_cast<double>(range.min), static_cast<double>(range.max),

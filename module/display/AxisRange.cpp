@@ -42,7 +42,8 @@ float SpacingAbove(float v) {
 bool TickLoopEnds(float from, float limit, float step, bool upwards) {
   // A step at least the float spacing of the farthest value the loop reaches moves f on every
   // turn, so the loop ends; only a step near the spacing needs its turns run.
-  const float reach = (Magnitude(from) > Magnitude(limit) ? Magnitude(from) : Magnitude(limit)) + step;
+  const float reach =
+      (Magnitude(from) > Magnitude(limit) ? Magnitude(from) : Magnitude(limit)) + step;
   if (IsFinite(reach) && step >= SpacingAbove(reach)) return true;
   float f = from;
   for (int turn = 0; turn < kTickTurns; ++turn) {

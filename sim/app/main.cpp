@@ -152,7 +152,7 @@ int FlyFromCommandLine(int argc, char** argv) {
   }
   long scale = 0;
   if (std::string reason = sim::app::ReadWholeNumber(scaleText, sim::render::kSmallestScale,
-                                                         sim::render::kLargestScale, scale);
+                                                     sim::render::kLargestScale, scale);
       !reason.empty()) {
     Say("--scale: " + reason + " (see --help)");
     return kUserMistake;
@@ -169,9 +169,9 @@ int FlyFromCommandLine(int argc, char** argv) {
   try {
     if (std::string reason = sim::app::CheckModuleFile(modulePath); !reason.empty())
       throw FlightError(modulePath + ": cannot load the module: " + reason);
-    const sim::scenario::Scenario scenario =
-        scenarioPath.empty() ? sim::scenario::DefaultScenario()
-                             : sim::scenario::LoadScenarioFile(scenarioPath);
+    const sim::scenario::Scenario scenario = scenarioPath.empty()
+                                                 ? sim::scenario::DefaultScenario()
+                                                 : sim::scenario::LoadScenarioFile(scenarioPath);
     const std::string name =
         scenarioPath.empty() ? "default" : fs::path(scenarioPath).stem().string();
     // Every output of the run, committed together when the flight is done; none may be a file

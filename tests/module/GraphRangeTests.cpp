@@ -72,15 +72,21 @@ const RingCase kRings[] = {
      {Quantity::Temperature},
      false},
     {"held_near_the_float_maximum",
-     [](int) { return Reading{0.0, 3e38, 101325.0, 1.2}; },
+     [](int) {
+       return Reading{0.0, 3e38, 101325.0, 1.2};
+     },
      {Quantity::Temperature},
      true},
     {"held_at_minus_the_float_maximum",
-     [](int) { return Reading{0.0, -3.4028234663852886e38, 101325.0, 1.2}; },
+     [](int) {
+       return Reading{0.0, -3.4028234663852886e38, 101325.0, 1.2};
+     },
      {Quantity::Temperature},
      false},
     {"far_apart_with_one_infinity",
-     [](int n) { return Reading{0.0, n == 3 ? kInfinity : (n % 2 ? -1e20 : 210.0), 101325.0, 1.2}; },
+     [](int n) {
+       return Reading{0.0, n == 3 ? kInfinity : (n % 2 ? -1e20 : 210.0), 101325.0, 1.2};
+     },
      {Quantity::Temperature},
      false},
     {"an_ordinary_climb_auto_ranges_everything",

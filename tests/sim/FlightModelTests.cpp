@@ -40,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Trajectory, Altitudes, ::testing::ValuesIn(kAltitudes),
 TEST(Atmosphere, AboveTheCeilingThereIsNoAtmosphereReferenceAndEveryValueIsZero) {
   int body = 0;
   OBJHANDLE earth = reinterpret_cast<OBJHANDLE>(&body);
-  sim::scenario::Atmosphere atmosphere{sim::atmosphere::MakeModel("earth-us1976"),
-                                           100000.0};
+  sim::scenario::Atmosphere atmosphere{sim::atmosphere::MakeModel("earth-us1976"), 100000.0};
   const simhost::Ambient inside = sim::scenario::AmbientAt(earth, atmosphere, 100000.0);
   EXPECT_EQ(inside.atmRef, earth) << "the ceiling itself is still inside";
   EXPECT_GT(inside.pressure, 0.0);

@@ -20,7 +20,7 @@ TEST(HostFault, AFlightStopsWhereTheHostWouldHangAndLeavesNothing) {
       {"t": 0, "event": "open", "display": "left"},
       {"t": 10, "event": "paint", "display": "left"},
       {"t": 20, "event": "paint", "display": "left"}]})",
-                                                                                "hang.json");
+                                                                        "hang.json");
   sim::app::FlightOptions options;
   options.modulePath = CORVANE_HANGING_MODULE_PATH;
   options.pictureDir = folder / "pictures";

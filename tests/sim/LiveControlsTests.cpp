@@ -143,8 +143,7 @@ TEST(LiveLayout, KeepsAPanelsRoomWithNoDisplayOpen) {
 }
 
 TEST(LiveLayout, TheLargestScaleThatFitsTheRoom) {
-  const std::vector<sim::live::DisplaySize> two = {{"left", 1, 256, 256},
-                                                       {"right", 2, 320, 200}};
+  const std::vector<sim::live::DisplaySize> two = {{"left", 1, 256, 256}, {"right", 2, 320, 200}};
   const auto at = [&](int scale) { return sim::live::LayOutWindow(two, scale, 2); };
   struct Case {
     const char* name;
@@ -236,11 +235,11 @@ TEST(LiveStatus, TheNarrowestWindowHoldsTheStateInTwoLines) {
       sim::live::StatusColumns(sim::live::LayOutWindow({{"d", 1, 256, 256}}, 1, 0).width);
   EXPECT_GE(columns, 50u);
   const std::vector<std::string> lines = sim::live::FitParts({{"t = 1000 s", ""},
-                                                                  {"x1000", ""},
-                                                                  {"Focus: ", kName29},
-                                                                  {"frame 12.5 ms", ""},
-                                                                  {"(end of flight)", ""}},
-                                                                 columns, 2);
+                                                              {"x1000", ""},
+                                                              {"Focus: ", kName29},
+                                                              {"frame 12.5 ms", ""},
+                                                              {"(end of flight)", ""}},
+                                                             columns, 2);
   ASSERT_EQ(lines.size(), 2u);
   for (const std::string& line : lines) EXPECT_LE(sim::live::Characters(line), columns);
   EXPECT_NE(lines[1].find("(end of flight)"), std::string::npos);

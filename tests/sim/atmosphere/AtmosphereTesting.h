@@ -20,8 +20,7 @@ using test_support::PrintTo;
 std::unique_ptr<sim::atmosphere::Model> RequireModel(std::string_view name);
 
 // The ambient values the model gives at `altitude`; a test fails when it gives nothing.
-sim::atmosphere::AmbientValues RequireValues(const sim::atmosphere::Model& model,
-                                                 double altitude);
+sim::atmosphere::AmbientValues RequireValues(const sim::atmosphere::Model& model, double altitude);
 
 // Whether `actual` lies within `relativeTolerance` of `expected`.
 ::testing::AssertionResult NearRelative(double actual, double expected, double relativeTolerance);

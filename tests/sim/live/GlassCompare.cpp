@@ -173,7 +173,7 @@ int main(int argc, char** argv) try {
     const int left = at["left"], top = at["top"], width = at["width"], height = at["height"];
     const sim::render::PanelLayout panel =
         sim::render::LayOutPanel(static_cast<std::uint32_t>(width / scale),
-                                     static_cast<std::uint32_t>(height / scale), scale);
+                                 static_cast<std::uint32_t>(height / scale), scale);
     const int pictureLeft = static_cast<int>(panel.glass.left);
     const int pictureTop = static_cast<int>(panel.glass.top);
     if (picture.width != panel.width || picture.height != panel.height ||
