@@ -291,7 +291,7 @@ void CheckReadout(const simhost::Canvas& canvas, const Expected& expected,
 // tick step of 0 and a NaN first tick that no loop walks; the module may fit those itself.
 bool HostAutoRangeEnds(const float* values) {
   const std::span<const float> plot(values, kRingSize);
-  const simhost::DataRange range = simhost::AutoRangeOf({&plot, 1});
+  const simhost::DataRange range = simhost::AutoRangeOf(plot);
   // A range of 0 or an infinite one keeps the host's scale loop going for ever, which the
   // stand-in's copy would take its whole bound of turns to tell: the loop's test, first.
   const float width = range.max - range.min;

@@ -37,25 +37,31 @@ std::string FloatText(float value) {
   return text;
 }
 
-DataRange AutoRangeOf(std::span<const std::span<const float>> plots) {
-  bool first = true;
-  DataRange range;
-  for (std::span<const float> values : plots) {
-    for (float v : values) {
-      if (first) {
-        range.min = range.max = v;
-        first = false;
-        continue;
-      }
-      if (v < range.min) range.min = v;
-      if (v > range.max) range.max = v;
+void DataRange::Add(std::span<const float> values) {
+  for (float v : values) {
+    if (empty) {
+      min = max = v;
+      empty = false;
+      continue;
     }
+    if (v < min) min = v;
+    if (v > max) max = v;
   }
-  if (range.min == range.max) {
-    range.min -= 0.5f;
-    range.max += 0.5f;
+}
+
+DataRange DataRange::Widened() const {
+  DataRange widened = *this;
+  if (widened.min == widened.max) {
+    widened.min -= 0.5f;
+    widened.max += 0.5f;
   }
-  return range;
+  return widened;
+}
+
+DataRange AutoRangeOf(std::span<const float> values) {
+  DataRange range;
+  range.Add(values);
+  return range.Widened();
 }
 
 std::optional<std::string> ComputeTicks(float min, float max, AxisTicks& ticks) {

@@ -23,14 +23,19 @@ struct AxisTicks {
   int minorTicks = 10;   // minor ticks per major step
 };
 
-// The data range as SetAutoRange finds it over `values`: the smallest and largest, from the first
-// value on by plain comparisons (a NaN first value makes a NaN range, as in the host), widened by
-// ±0.5f when they are equal.
+// The data range as SetAutoRange finds it over the plotted values: the smallest and largest, from
+// the first value on by plain comparisons (a NaN first value makes a NaN range, as in the host),
+// widened by ±0.5f when they are equal.
 struct DataRange {
   float min = 0.0f;
   float max = 0.0f;
+  bool empty = true;  // no value added yet
+
+  void Add(std::span<const float> values);  // the values of one more plot
+  DataRange Widened() const;                // as the host widens equal extremes
 };
-DataRange AutoRangeOf(std::span<const std::span<const float>> plots);
+// The range of one plot's values, widened.
+DataRange AutoRangeOf(std::span<const float> values);
 
 // SetRange's tick computation. Nothing, with `ticks` set, when its scale loops end; otherwise why
 // they would not.

@@ -37,6 +37,12 @@ bool Host::UnloadModule() {
   displays.CloseAll();
   inputBox.Cancel();  // its callback lives in the module
   const bool gone = loader_.Unload();
+  // The host keeps each mode's handler in its table: a mode left registered calls into the
+  // unloaded module as soon as a display is opened in it.
+  for (const RegisteredMode& mode : displays.Modes()) {
+    WouldCrash("the module was unloaded with its mode \"" + mode.name +
+               "\" still registered, whose handler the host calls when a display opens in it");
+  }
   displays.ForgetModes();
   return gone;
 }

@@ -170,8 +170,7 @@ void oapiGetObjectName(OBJHANDLE object, char* name, int size) {
   if (name == nullptr || size <= 0) return;
   // The host's is a bare strncpy: the rest of the buffer padded with NULs, and no terminator at
   // all when the name fills it.
-  const std::string source = record != nullptr ? record->name : std::string();
-  std::strncpy(name, source.c_str(), static_cast<std::size_t>(size));
+  std::strncpy(name, record != nullptr ? record->name.c_str() : "", static_cast<std::size_t>(size));
 }
 
 void oapiOpenInputBox(char* title, InputCallback callback, char* initialText, int visibleWidth,

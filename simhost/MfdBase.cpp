@@ -128,17 +128,16 @@ void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot) {
   record->autoRangeSet[axis] = true;
   record->rangeSet[axis] = false;
   // The data of the plot asked for, or of every plot for -1, as the host reads it now.
-  std::span<const float> data[8];
-  std::size_t count = 0;
-  for (std::size_t p = 0; p < record->plots.size() && count < std::size(data); ++p) {
+  simhost::DataRange found;
+  for (std::size_t p = 0; p < record->plots.size(); ++p) {
     if (plot >= 0 && static_cast<std::size_t>(plot) != p) continue;
     const simhost::PlotRecord& source = record->plots[p];
     const float* values = axis == 0 ? source.x : source.y;
     if (values != nullptr && source.count > 0)
-      data[count++] = {values, static_cast<std::size_t>(source.count)};
+      found.Add({values, static_cast<std::size_t>(source.count)});
   }
-  if (count == 0) return;  // nothing to fit: the host leaves the range as it was
-  const simhost::DataRange range = simhost::AutoRangeOf({data, count});
+  if (found.empty) return;  // nothing to fit: the host leaves the range as it was
+  const simhost::DataRange range = found.Widened();
   if (auto endless = simhost::ComputeTicks(range.min, range.max, record->ticks[axis])) {
     host.WouldHang(RangeCall("SetAutoRange", graph, axis, range.min, range.max) + ": " + *endless);
   }

@@ -19,10 +19,7 @@ elseif(CORVANE_MSVC_ARCH STREQUAL "x86")
   set(msvc_target i686-pc-windows-msvc)
   set(CORVANE_MINGW_TRIPLET i686-w64-mingw32)
   set(CORVANE_DLLTOOL_MACHINE i386)
-  # Float arithmetic in SSE2 registers, as the released hosts are compiled (/arch:SSE2, Visual
-  # C++'s default): clang's x87 default would carry floats in 80 bits, and the module's copy of the
-  # host's float graph arithmetic would round differently from the host.
-  set(msvc_arch_flags "-D_X86_=1 /arch:SSE2")
+  set(msvc_arch_flags "-D_X86_=1")
 else()
   message(FATAL_ERROR "CORVANE_MSVC_ARCH must be x64 or x86, not '${CORVANE_MSVC_ARCH}'")
 endif()

@@ -1,8 +1,8 @@
 // The module's allocations: the four buffers, and display objects beyond the 32 kept from load,
 // each with the nothrow form of new, so that running out of memory is a null result the module
-// deals with. In the Microsoft
-// ABI the module carries its own operator new and delete (MsvcSupport.cpp) and has no C++ library
-// to declare them, so the few declarations it needs are its own.
+// deals with. In the Microsoft ABI the module carries its own operator new and delete
+// (MsvcSupport.cpp) and has no C++ library to declare them, so the few declarations it needs are
+// its own.
 #pragma once
 
 #if defined(_MSC_VER)

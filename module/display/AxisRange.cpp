@@ -55,8 +55,7 @@ bool TickLoopEnds(float from, float limit, float step, bool upwards) {
   return false;
 }
 
-}  // namespace
-
+// Whether the host's range and tick arithmetic ends on [min, max], as it would compute it.
 bool HostFinishesRange(float min, float max) {
   float dr = max - min;
   float scale = 1.0f;
@@ -83,6 +82,8 @@ bool HostFinishesRange(float min, float max) {
   return TickLoopEnds(tickmin, max, dtick, true) && TickLoopEnds(tickmin, min, minorStep, false) &&
          TickLoopEnds(tickmin, max, minorStep, true);
 }
+
+}  // namespace
 
 AxisRangeChoice ChooseAxisRange(const float* values, int count) {
   bool allFinite = true;

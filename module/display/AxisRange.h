@@ -18,6 +18,3 @@ struct AxisRangeChoice {
 // least a thousandth of their magnitude wide, so that a flat line reads as one in the middle of
 // a narrow band; where no value is finite, the host's own band for zeros, [-0.5, 0.5].
 AxisRangeChoice ChooseAxisRange(const float* values, int count);
-
-// Whether the host's range and tick arithmetic ends on [min, max], as it would compute it.
-bool HostFinishesRange(float min, float max);

@@ -129,7 +129,7 @@ TEST(ReadingAtTest, OutlierIsOneSampleOfOneQuantity) {
 // Whether the host's SetAutoRange and Plot would finish on a full ring of these readings.
 bool HostFinishes(const std::vector<float>& ring) {
   const std::span<const float> plot(ring);
-  const simhost::DataRange range = simhost::AutoRangeOf({&plot, 1});
+  const simhost::DataRange range = simhost::AutoRangeOf(plot);
   simhost::AxisTicks ticks;
   return !simhost::ComputeTicks(range.min, range.max, ticks) && !simhost::CheckTickLoops(ticks);
 }

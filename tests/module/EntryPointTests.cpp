@@ -94,8 +94,13 @@ TEST_P(ExitHookLookup, FallsBackToOpcDllExitAndDoesNothingWithoutEither) {
   EXPECT_EQ(host.journal.Matching("oapiUnregisterMFDMode").size(), c.unloadUnregisters ? 1u : 0u);
   EXPECT_EQ(allocations::LiveNothrow(), c.unloadUnregisters ? 0 : 4);
   // Without an exit hook nothing releases the buffers; give them back so later checks start clean.
+  // Nor is the mode unregistered, which the host would call into once a display opened in it.
   if (!c.unloadUnregisters) {
     for (const float* buffer : held) delete[] buffer;
+    ASSERT_TRUE(host.Fault().has_value());
+    EXPECT_THAT(*host.Fault(), StartsWith("the host would crash: the module was unloaded with its "
+                                          "mode \"Corvane\" still registered"));
+    host.ClearFault();
   }
 }
 

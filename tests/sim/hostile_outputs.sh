@@ -55,15 +55,6 @@ flown() {
 }
 same() { [ "$(cat "$1")" = "$2" ] || fail "$name: $1 holds $(wc -c <"$1") other bytes, not '$2'"; }
 absent() { [ -e "$1" ] || [ -L "$1" ] && fail "$name: $1 was left behind"; }
-# wait_for TEST...: until TEST holds, for at most 60 s.
-wait_for() {
-  local tries=0
-  until "$@"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 600 ] && return 1
-    sleep 0.1
-  done
-}
 temporaries_in() { [ -n "$(find "$1" -name '.*.??????' 2>/dev/null)" ]; }
 
 case_planted_link_in_a_shared_folder() {

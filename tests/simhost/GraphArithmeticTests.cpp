@@ -47,7 +47,7 @@ class HostGraphArithmetic : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(HostGraphArithmetic, FinishesOrHangsAsTheHostDoes) {
   const RangeCase& c = GetParam();
   const std::span<const float> plot(c.values);
-  const simhost::DataRange range = simhost::AutoRangeOf({&plot, 1});
+  const simhost::DataRange range = simhost::AutoRangeOf(plot);
   simhost::AxisTicks ticks;
   std::optional<std::string> endless = simhost::ComputeTicks(range.min, range.max, ticks);
   if (!endless) endless = simhost::CheckTickLoops(ticks);
@@ -71,7 +71,7 @@ TEST(HostGraphArithmetic, TicksOfAnOrdinaryRange) {
 TEST(HostGraphArithmetic, EqualValuesAreWidenedByHalfAUnit) {
   const std::vector<float> values = {5.0f, 5.0f};
   const std::span<const float> plot(values);
-  const simhost::DataRange range = simhost::AutoRangeOf({&plot, 1});
+  const simhost::DataRange range = simhost::AutoRangeOf(plot);
   EXPECT_EQ(range.min, 4.5f);
   EXPECT_EQ(range.max, 5.5f);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,27 @@ TEST_F(HostBehaviour, ASwitchCreatesTheNewDisplayBeforeClosingTheOldWithTheSameI
   EXPECT_EQ(host.displays.Get(*id).object, nullptr) << "the host's own mode";
   EXPECT_FALSE(host.displays.Switch(*id, "No such mode"));
   EXPECT_EQ(host.displays.Get(*id).mode, "Map") << "the old display stays";
+}
+
+// SetAutoRange over every plot of a graph reads them all, however many there are.
+TEST_F(HostBehaviour, AutoRangeOverAllPlotsReadsEveryOne) {
+  class Plots : public GraphMFD {
+   public:
+    using GraphMFD::GraphMFD;
+    void Redraw(HDC) override {}
+  };
+  static float ordinary[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+  static float infinite[4] = {1.0f, std::numeric_limits<float>::infinity(), 2.0f, 3.0f};
+  static int start = 0;
+  Plots display(256, 256, nullptr);
+  const int graph = display.AddGraph();
+  for (int p = 0; p < 12; ++p) display.AddPlot(graph, ordinary, ordinary, 4, 1, &start);
+  display.SetAutoRange(graph, 1, -1);
+  EXPECT_FALSE(host.Fault().has_value());
+  display.AddPlot(graph, ordinary, infinite, 4, 1, &start);
+  display.SetAutoRange(graph, 1, -1);
+  ASSERT_TRUE(host.Fault().has_value()) << "the thirteenth plot was not read";
+  EXPECT_THAT(*host.Fault(), StartsWith("the host would hang: SetAutoRange(0, 1) over [1, inf]"));
 }
 
 TEST_F(HostBehaviour, MessageOneAnsweredWithZeroWouldCrashTheHost) {

@@ -35,6 +35,9 @@ TEST_P(ExitHookBuilds, UnloadCallsExitModuleElseOpcDllExitElseNothing) {
   Unload();
   EXPECT_EQ(host.journal.Matching("oapiUnregisterMFDMode(").size(), c.unloadUnregisters ? 1u : 0u);
   EXPECT_EQ(GetModuleHandleA(path.c_str()), nullptr);
+  // A mode left registered is one the host would call into after the unload.
+  EXPECT_EQ(host.Fault().has_value(), !c.unloadUnregisters);
+  host.ClearFault();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,15 +25,6 @@ start_x() {
   [ -n "$number" ] || { fail "Xvfb did not start: $(cat "$work/xvfb.log")"; return 1; }
 }
 stop_x() { kill "$xserver" 2>/dev/null; wait "$xserver" 2>/dev/null; }
-# wait_for TEST...: until TEST holds, for at most 60 s.
-wait_for() {
-  local tries=0
-  until "$@"; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 600 ] && return 1
-    sleep 0.1
-  done
-}
 window_shown() { DISPLAY=$display xdotool search --name "corvane-sim --live" >"$work/window" 2>/dev/null; }
 
 # live NAME: the session, in the background ($pid), with SIGINT acted on as a terminal's Ctrl+C.
