@@ -1,6 +1,5 @@
 #include "EntryPoints.h"
 
-#include "../display/CorvaneMFD.h"
 #include "DllEntry.h"
 #include "ModuleState.h"
 

@@ -25,3 +25,10 @@ MODULE_EXPORT int GetModuleVersion();
 
 // The module's build date, "Mmm dd yyyy"; the host logs it. The host only reads the text.
 MODULE_EXPORT char* ModuleDate();
+
+// The display mode's message handler, defined with the display (DisplayObject.cpp): on message 1
+// (display opened), a new display, from storage kept from load for up to 32 displays open at once
+// (the host writes into the result without looking, so it must not be 0; only a 33rd display with
+// the heap exhausted gets 0); 0 for every other message, message 4 included, so that the host goes
+// on to send message 1.
+OAPI_MSGTYPE ModeMessageProc(UINT msg, UINT displayId, WPARAM wparam, LPARAM lparam);

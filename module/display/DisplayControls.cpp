@@ -2,6 +2,7 @@
 // on every open display at once.
 #include "../core/ModuleState.h"
 #include "CorvaneMFD.h"
+#include "PlotModes.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool CorvaneMFD::ConsumeKeyBuffered(DWORD key) {
       }
       return true;
     case OAPI_KEY_M:
-      s.plotMode = (s.plotMode + 1) % 4;
+      s.plotMode = (s.plotMode + 1) % kPlotModeCount;
       return true;
     default:
       return false;

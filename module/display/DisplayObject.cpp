@@ -1,31 +1,25 @@
 // Creating a display: the message handler and the six graphs over the module's buffers.
 #include "../core/Allocation.h"
+#include "../core/EntryPoints.h"
 #include "../core/ModuleState.h"
 #include "CorvaneMFD.h"
+#include "PlotModes.h"
 
 namespace {
 
-// Graph g = 3 * axesReversed + quantity (0 temperature, 1 pressure, 2 density).
-struct GraphRow {
-  float* ModuleState::*x;
-  float* ModuleState::*y;
-  const char* xTitle;
-  const char* yTitle;
+// What each quantity's graphs plot against altitude, in the order of PlotQuantity.
+struct QuantityRow {
+  float* ModuleState::*buffer;
+  const char* title;
 };
 
-constexpr const char* kAltitudeTitle = "Altitude: km";
-constexpr const char* kTemperatureTitle = "Temp: K";
-constexpr const char* kPressureTitle = "Pres: N/m2";
-constexpr const char* kDensityTitle = "Dens: kg/m3";
-
-const GraphRow kGraphs[] = {
-    {&ModuleState::altitudeBuf, &ModuleState::temperatureBuf, kAltitudeTitle, kTemperatureTitle},
-    {&ModuleState::altitudeBuf, &ModuleState::pressureBuf, kAltitudeTitle, kPressureTitle},
-    {&ModuleState::altitudeBuf, &ModuleState::densityBuf, kAltitudeTitle, kDensityTitle},
-    {&ModuleState::temperatureBuf, &ModuleState::altitudeBuf, kTemperatureTitle, kAltitudeTitle},
-    {&ModuleState::pressureBuf, &ModuleState::altitudeBuf, kPressureTitle, kAltitudeTitle},
-    {&ModuleState::densityBuf, &ModuleState::altitudeBuf, kDensityTitle, kAltitudeTitle},
+const QuantityRow kQuantities[kQuantityCount] = {
+    {&ModuleState::temperatureBuf, "Temp: K"},
+    {&ModuleState::pressureBuf, "Pres: N/m2"},
+    {&ModuleState::densityBuf, "Dens: kg/m3"},
 };
+
+char altitudeTitle[] = "Altitude: km";
 
 constexpr int kPlotColour = 1;
 
@@ -72,12 +66,20 @@ CorvaneMFD::CorvaneMFD(DWORD width, DWORD height, VESSEL* vessel)
   SelectTarget("");
   RefreshBodyName(vessel);
   ModuleState& s = moduleState;
-  for (const GraphRow& row : kGraphs) {
-    int g = AddGraph();
-    // The host copies the titles and writes nothing into them.
-    SetAxisTitle(g, 0, const_cast<char*>(row.xTitle));
-    SetAxisTitle(g, 1, const_cast<char*>(row.yTitle));
-    AddPlot(g, s.*row.x, s.*row.y, kRingSize, kPlotColour, &s.sampleIndex);
+  // Added in the order GraphIndex numbers them: altitude on x for every quantity, then on y.
+  for (int reversed = 0; reversed < 2; ++reversed) {
+    for (const QuantityRow& row : kQuantities) {
+      const bool altitudeOnX = reversed == 0;
+      float* altitude = s.altitudeBuf;
+      float* quantity = s.*row.buffer;
+      // The host copies the titles and writes nothing into them.
+      char* quantityTitle = const_cast<char*>(row.title);
+      const int g = AddGraph();
+      SetAxisTitle(g, 0, altitudeOnX ? altitudeTitle : quantityTitle);
+      SetAxisTitle(g, 1, altitudeOnX ? quantityTitle : altitudeTitle);
+      AddPlot(g, altitudeOnX ? altitude : quantity, altitudeOnX ? quantity : altitude, kRingSize,
+              kPlotColour, &s.sampleIndex);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "../core/ModuleState.h"
 #include "AxisRange.h"
 #include "CorvaneMFD.h"
+#include "PlotModes.h"
 #include "ReadoutNumber.h"
 
 namespace {
@@ -32,14 +33,13 @@ const ReadoutLine kReadout[] = {
 
 const char* const kPlotTitles[] = {"Temperature", "Pressure", "Density"};
 
-// The buffers in order, and the one graph g plots on `axis` (0 x, 1 y): graphs 0 to 2 have
-// altitude on x, 3 to 5 on y, against temperature, pressure and density in turn.
-enum Buffer { kAltitude, kTemperature, kPressure, kDensity, kBufferCount };
+// The buffers in order: altitude, then the quantities in PlotQuantity's order.
+enum Buffer { kAltitude, kQuantityBuffers, kBufferCount = kQuantityBuffers + kQuantityCount };
 
-Buffer AxisBuffer(int graph, int axis) {
-  const bool altitudeOnX = graph < 3;
-  const bool altitudeHere = (axis == 0) == altitudeOnX;
-  return altitudeHere ? kAltitude : static_cast<Buffer>(kTemperature + graph % 3);
+// The buffer that a quantity's graph plots on `axis` (0 x, 1 y) in an axis orientation.
+Buffer AxisBuffer(int axesReversed, int quantity, int axis) {
+  const bool altitudeHere = (axis == 0) == (axesReversed == 0);
+  return altitudeHere ? kAltitude : static_cast<Buffer>(kQuantityBuffers + quantity);
 }
 
 const float* BufferData(Buffer buffer) {
@@ -110,7 +110,7 @@ void CorvaneMFD::DrawTitle(HDC hdc, OBJHANDLE target) {
 
 void CorvaneMFD::DrawReadout(OBJHANDLE atmRef, VESSEL* vessel, HDC hdc) {
   const ModuleState& s = moduleState;
-  if (s.plotMode == 3) return;
+  if (!kPlotModes[s.plotMode].showsReadout) return;
   if (atmRef == nullptr || s.surfaceRef == nullptr) {
     SetTextColor(hdc, kNoticeColour);
     DrawText(hdc, 65, 60, "No Atmosphere Detected");
@@ -131,27 +131,32 @@ void CorvaneMFD::DrawGraphs(HDC hdc) {
   const ModuleState& s = moduleState;
   // After an early ExitModule the plots point at released buffers: the host must not read them.
   if (!BuffersHeld()) return;
-  const int first = 3 * s.axesReversed;
+  const PlotMode& mode = kPlotModes[s.plotMode];
+  const int reversed = s.axesReversed;
+  const int end = mode.firstQuantity + mode.graphCount;
+  // Every axis is fitted before the first plot is drawn.
+  for (int q = mode.firstQuantity; q < end; ++q) {
+    FitAxis(reversed, q, 0);
+    FitAxis(reversed, q, 1);
+  }
   const unsigned h = H;
-  if (s.plotMode != 3) {
-    const int g = first + s.plotMode;
-    FitAxis(g, 0);
-    FitAxis(g, 1);
-    Plot(hdc, g, static_cast<int>(35 * h / 100), static_cast<int>(99 * h / 100),
-         kPlotTitles[s.plotMode]);
+  const int bottom = static_cast<int>(99 * h / 100);
+  if (mode.graphCount == 1) {
+    Plot(hdc, GraphIndex(reversed, mode.firstQuantity), static_cast<int>(35 * h / 100), bottom,
+         kPlotTitles[mode.firstQuantity]);
     return;
   }
-  for (int q = 0; q < 3; ++q) {
-    FitAxis(first + q, 0);
-    FitAxis(first + q, 1);
+  // Stacked in equal thirds, the top one starting under the title line.
+  const int bounds[] = {10, static_cast<int>(h / 3), static_cast<int>(2 * h / 3), bottom};
+  for (int q = mode.firstQuantity; q < end; ++q) {
+    const int band = q - mode.firstQuantity;
+    Plot(hdc, GraphIndex(reversed, q), bounds[band], bounds[band + 1], kPlotTitles[q]);
   }
-  const int bounds[] = {10, static_cast<int>(h / 3), static_cast<int>(2 * h / 3),
-                        static_cast<int>(99 * h / 100)};
-  for (int q = 0; q < 3; ++q) Plot(hdc, first + q, bounds[q], bounds[q + 1], kPlotTitles[q]);
 }
 
-void CorvaneMFD::FitAxis(int graph, int axis) {
-  const AxisRangeChoice& choice = RangeChoiceFor(AxisBuffer(graph, axis));
+void CorvaneMFD::FitAxis(int axesReversed, int quantity, int axis) {
+  const AxisRangeChoice& choice = RangeChoiceFor(AxisBuffer(axesReversed, quantity, axis));
+  const int graph = GraphIndex(axesReversed, quantity);
   if (choice.autoRange) {
     SetAutoRange(graph, axis, -1);
   } else {

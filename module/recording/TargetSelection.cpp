@@ -1,9 +1,10 @@
 // Turning a typed name, or the empty text, into the target that is recorded and shown.
+#include "TargetSelection.h"
+
 #include "../core/BoundedText.h"
 #include "../core/ModuleState.h"
-#include "../display/CorvaneMFD.h"
 
-bool CorvaneMFD::SelectTarget(const char* text) {
+bool SelectTargetByText(const char* text) {
   ModuleState& s = moduleState;
   if (text[0] == '\0') {
     // The focus is taken as a vessel; storing its name keeps the target with it from now on.
@@ -26,4 +27,4 @@ bool CorvaneMFD::SelectTarget(const char* text) {
   return true;
 }
 
-bool TargetInputCallback(void*, char* text, void*) { return CorvaneMFD::SelectTarget(text); }
+bool TargetInputCallback(void*, char* text, void*) { return SelectTargetByText(text); }

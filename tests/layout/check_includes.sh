@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Each product includes only what it may:
-#   module/   nothing outside module/ (it is all that goes into CorvaneMFD.dll)
+#   module/   nothing outside module/ (it is all that goes into CorvaneMFD.dll); within it the
+#             layers build on each other without a cycle: host/ itself only; core/ the host;
+#             recording/ the host and core; display/ all of module/
 #   simhost/  itself and module/host/, the host interface it implements
 #   sim/      itself, simhost/ and module/host/
 # A quoted include is resolved as the compiler does: beside the including file first, then in the
@@ -40,6 +42,9 @@ check() {
 }
 
 check module module module
+check module/host module module/host
+check module/core module module/host module/core
+check module/recording module module/host module/core module/recording
 check simhost . simhost module/host
 check sim . sim simhost module/host
 

@@ -9,11 +9,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 make_tree() {
   rm -rf "$scratch/tree"
-  mkdir -p "$scratch/tree"/{module/host,module/core,simhost,sim/render,tests}
+  mkdir -p "$scratch/tree"/{module/host,module/core,module/display,simhost,sim/render,tests}
   cd "$scratch/tree"
   echo '#pragma once' >module/host/OrbiterApi.h
   echo '#pragma once' >module/core/ModuleState.h
   echo '#include "../host/OrbiterApi.h"' >module/core/ModuleState.cpp
+  echo '#pragma once' >module/display/CorvaneMFD.h
+  echo '#include "../core/ModuleState.h"' >module/display/Display.cpp
   echo '#include "../module/host/OrbiterApi.h"' >simhost/Host.h
   printf '#include "simhost/Host.h"\n#include "module/host/OrbiterApi.h"\n' >sim/render/Text.h
   echo '#pragma once' >tests/Fixture.h
@@ -26,6 +28,8 @@ make_tree
 crossings=(
   "module/core/ModuleState.cpp|#include \"../../simhost/Host.h\"|simhost/Host.h"
   "module/core/ModuleState.cpp|#include \"simhost/Host.h\"|not found"
+  "module/core/ModuleState.cpp|#include \"../display/CorvaneMFD.h\"|module/display/CorvaneMFD.h"
+  "module/host/OrbiterApi.h|#include \"../core/ModuleState.h\"|module/core/ModuleState.h"
   "simhost/Host.h|#include \"sim/render/Text.h\"|sim/render/Text.h"
   "simhost/Host.h|#include \"../module/core/ModuleState.h\"|module/core/ModuleState.h"
   "sim/render/Text.h|#include \"tests/Fixture.h\"|tests/Fixture.h"
