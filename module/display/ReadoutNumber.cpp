@@ -50,22 +50,30 @@ bool ParseScientific(const char* text, bool& negative, char (&digits)[kSignifica
   return true;
 }
 
-// Whether |value| is exactly odd/2 · 10^power, a point halfway between two decimals of that
-// scale. |value| is an odd integer times a power of two, so both sides are compared that way.
-// (Divisions stay in 32 bits: the 32-bit Windows build has no runtime for 64-bit ones.)
-bool IsExactlyHalfway(double value, uint32_t odd, int power) {
+// A finite nonzero double's magnitude as an odd integer times a power of two.
+struct BinaryValue {
+  uint64_t odd;
+  int twos;
+};
+
+BinaryValue OddPartOf(double magnitude) {
   uint64_t bits = 0;
-  memcpy(&bits, &value, sizeof bits);
+  memcpy(&bits, &magnitude, sizeof bits);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
   int twos = biased == 0 ? -1074 : biased - 1075;
   if (biased != 0) mantissa |= uint64_t{1} << 52;
-  if (mantissa == 0) return false;
-  while ((mantissa & 1) == 0) {
-    mantissa >>= 1;
-    ++twos;
-  }
-  // odd/2 · 10^power = odd · 5^power · 2^(power-1): the odd part and the power of two must match.
+  if (mantissa == 0) return {0, 0};
+  const int zeros = __builtin_ctzll(mantissa);  // one instruction where a loop took up to 52 turns
+  return {mantissa >> zeros, twos + zeros};
+}
+
+// Whether the value is exactly odd/2 · 10^power, a point halfway between two decimals of that
+// scale. Both sides are compared as an odd integer times a power of two.
+// (Divisions stay in 32 bits: the 32-bit Windows build has no runtime for 64-bit ones.)
+bool IsExactlyHalfway(BinaryValue value, uint32_t odd, int power) {
+  if (value.odd == 0 || value.twos != power - 1) return false;
+  // odd/2 · 10^power = odd · 5^power · 2^(power-1): the odd parts must match.
   uint64_t target = odd;
   for (int i = 0; i < power; ++i) {
     if (target > (uint64_t{1} << 53)) return false;  // more than a double's 53 bits
@@ -79,7 +87,7 @@ bool IsExactlyHalfway(double value, uint32_t odd, int power) {
     }
     target = reduced;
   }
-  return mantissa == target && twos == power - 1;
+  return value.odd == target;
 }
 
 // Makes `digits` and `exponent` the even neighbour when the value is exactly halfway between the
@@ -96,8 +104,9 @@ void RoundExactTieToEven(double value, char (&digits)[kSignificantDigits], int& 
       given == 1000 ? Halfway{19999, exponent - 4} : Halfway{2 * given - 1, exponent - 3},
       {2 * given + 1, exponent - 3},
   };
+  const BinaryValue binary = OddPartOf(value < 0 ? -value : value);
   for (const Halfway& h : candidates) {
-    if (!IsExactlyHalfway(value < 0 ? -value : value, h.odd, h.power)) continue;
+    if (!IsExactlyHalfway(binary, h.odd, h.power)) continue;
     uint32_t even = (h.odd - 1) / 2;
     if (even % 2 != 0) ++even;
     int power = h.power;

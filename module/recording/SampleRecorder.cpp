@@ -33,16 +33,23 @@ bool postStepSeen;
   s.sampleIndex = (s.sampleIndex + 1) % kRingSize;
 }
 
-}  // namespace
-
-void opcPostStep(double simulationTime, double, double) {
-  postStepSeen = true;
-  // Also false when either side is NaN.
-  if (!(moduleState.nextSampleTime <= simulationTime)) return;
-  RecordDueSample();
+// opcTimestep's due sample, which a host that also calls opcPostStep has recorded there.
+[[gnu::noinline]] void RecordDueTimestepSample() {
+  if (!postStepSeen) RecordDueSample();
 }
 
-void opcTimestep(double simulationTime, double, double) {
-  if (!(moduleState.nextSampleTime <= simulationTime)) return;
-  if (!postStepSeen) RecordDueSample();
+}  // namespace
+
+// Both time steps keep the idle path to one comparison that falls through to the return: the
+// due sample, a few times a minute, is the branch taken. Each starts a cache line, so that its
+// few bytes never straddle one of the processor's fetch windows (which cost a tenth more a call
+// wherever the linker happened to put them across one).
+[[gnu::aligned(64)]] void opcPostStep(double simulationTime, double, double) {
+  postStepSeen = true;
+  // Also false when either side is NaN.
+  if (__builtin_expect(moduleState.nextSampleTime <= simulationTime, 0)) RecordDueSample();
+}
+
+[[gnu::aligned(64)]] void opcTimestep(double simulationTime, double, double) {
+  if (__builtin_expect(moduleState.nextSampleTime <= simulationTime, 0)) RecordDueTimestepSample();
 }
