@@ -37,7 +37,11 @@ function(corvane_git_commit_epoch source epoch_out depends_out)
   if(NOT CORVANE_GIT)
     return()
   endif()
-  execute_process(COMMAND ${CORVANE_GIT} rev-parse --show-toplevel WORKING_DIRECTORY ${source}
+  # Read without git's ownership check: a checkout made by another user (a CI container's, say)
+  # is refused by git otherwise, and building it runs its CMake code anyway, so reading its dates
+  # trusts it no further.
+  set(git ${CORVANE_GIT} -c safe.directory=*)
+  execute_process(COMMAND ${git} rev-parse --show-toplevel WORKING_DIRECTORY ${source}
                   OUTPUT_VARIABLE top RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE
                   ERROR_QUIET)
   file(REAL_PATH "${source}" real_source)
@@ -48,20 +52,20 @@ function(corvane_git_commit_epoch source epoch_out depends_out)
   if(NOT real_top STREQUAL real_source)
     return()  # a tree inside someone else's checkout: that checkout's dates are not its own
   endif()
-  execute_process(COMMAND ${CORVANE_GIT} log -1 --format=%ct WORKING_DIRECTORY ${source}
+  execute_process(COMMAND ${git} log -1 --format=%ct WORKING_DIRECTORY ${source}
                   OUTPUT_VARIABLE epoch RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE
                   ERROR_QUIET)
   if(failed OR NOT epoch MATCHES "^[0-9]+$")
     return()  # no commit yet
   endif()
-  execute_process(COMMAND ${CORVANE_GIT} rev-parse --path-format=absolute --git-path HEAD
+  execute_process(COMMAND ${git} rev-parse --path-format=absolute --git-path HEAD
                           --git-path logs/HEAD --git-path packed-refs
                   WORKING_DIRECTORY ${source} OUTPUT_VARIABLE paths OUTPUT_STRIP_TRAILING_WHITESPACE
                   ERROR_QUIET)
-  execute_process(COMMAND ${CORVANE_GIT} symbolic-ref -q HEAD WORKING_DIRECTORY ${source}
+  execute_process(COMMAND ${git} symbolic-ref -q HEAD WORKING_DIRECTORY ${source}
                   OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(branch)
-    execute_process(COMMAND ${CORVANE_GIT} rev-parse --path-format=absolute --git-path ${branch}
+    execute_process(COMMAND ${git} rev-parse --path-format=absolute --git-path ${branch}
                     WORKING_DIRECTORY ${source} OUTPUT_VARIABLE branch_path
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     string(APPEND paths "\n${branch_path}")
@@ -103,7 +107,7 @@ function(corvane_find_module_date)
                 "The module's build date comes from the sources, and ${source} is not a git "
                 "checkout (or git cannot read it) and no git archive: set SOURCE_DATE_EPOCH to the "
                 "date of the sources in seconds since 1970-01-01 UTC, e.g. "
-                "SOURCE_DATE_EPOCH=$(date -d 2026-12-19 +%s) cmake --preset ...")
+                "SOURCE_DATE_EPOCH=$(date -u -d YYYY-MM-DD +%s) cmake --preset ...")
       endif()
     endif()
   endif()

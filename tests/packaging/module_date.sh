@@ -50,6 +50,17 @@ expect_date "a new commit, built without configuring" "Nov 30 2019"
 git_in_tree checkout -q HEAD~1 || fail "cannot check out the first commit"
 expect_date "the first commit checked out again" "Feb  4 2001"
 
+# Another user's checkout, which git refuses to read unless told (as in a CI container): only
+# root can make one here.
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$tree" || fail "cannot hand the copy to another user"
+  configure || fail "configure of another user's checkout failed: $(cat "$work/configure.log")"
+  expect_date "another user's checkout" "Feb  4 2001"
+  chown -R 0:0 "$tree"
+else
+  echo "not run (needs root): another user's checkout"
+fi
+
 SOURCE_DATE_EPOCH=1700000000 configure || fail "configure with SOURCE_DATE_EPOCH failed"
 expect_date "SOURCE_DATE_EPOCH=1700000000, over the commit's" "Nov 14 2023"
 for bad in yesterday -1 1e9 253402300800; do
