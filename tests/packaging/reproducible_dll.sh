@@ -2,7 +2,7 @@
 # CorvaneMFD.dll is the same bytes whoever builds it, wherever and whenever: this tier's DLL, the
 # DLL built from the same sources in a folder of another name, and the DLL built from a copy of
 # the sources in yet another folder, later, by another user in another time zone, are identical.
-# None holds a path of the folders it was built in, or of a PDB, and ModuleDate is the commit's
+# None holds a path of the folders it was built in, or of a PDB, and ModuleDate is the sources'
 # date, not the day of the build.
 #
 # TOOLCHAIN is the toolchain file relative to the source folder; the CMake arguments follow it.
@@ -13,12 +13,13 @@ shift 3
 source "$(dirname "$0")/../support/checks.sh"
 source "$(dirname "$0")/source_tree.sh"
 
-# The date the sources give: the commit's in a checkout (a copy, which is none, is handed it as
-# SOURCE_DATE_EPOCH), else the tree's own.
-unset SOURCE_DATE_EPOCH
-commit_epoch=""
-if [ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$source_dir" && pwd -P)" ]; then
-  commit_epoch=$(git -C "$source_dir" log -1 --format=%ct)
+# The date the tier's DLL was built with: SOURCE_DATE_EPOCH of its configure step (the test is
+# run with it, empty when unset), else the commit's in a checkout; the copy, which is no
+# checkout, is handed it as SOURCE_DATE_EPOCH.
+epoch=${SOURCE_DATE_EPOCH:-}
+if [ -z "$epoch" ] &&
+  [ "$(git -c safe.directory='*' -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$source_dir" && pwd -P)" ]; then
+  epoch=$(git -c safe.directory='*' -C "$source_dir" log -1 --format=%ct)
 fi
 
 cmake_arguments=("$@")
@@ -36,7 +37,7 @@ sleep 2  # a later second on the clock than the first build's link
 second=$work/second-build-$$
 mkdir -p "$work/home"
 # Another user, fourteen hours ahead of UTC (so on another day for most of it), no checkout.
-TZ=Pacific/Kiritimati HOME=$work/home USER=pilot LOGNAME=pilot SOURCE_DATE_EPOCH=$commit_epoch \
+TZ=Pacific/Kiritimati HOME=$work/home USER=pilot LOGNAME=pilot SOURCE_DATE_EPOCH=$epoch \
   build_in "$copy" "$second"
 
 dll=Modules/Plugin/CorvaneMFD.dll
@@ -62,9 +63,9 @@ for built in "$tier_dll" "$first/$dll" "$second/$dll"; do
   [ -z "$pdb" ] || fail "$built names a PDB: $pdb"
 done
 
-if [ -n "$commit_epoch" ]; then
-  date_text=$(TZ=UTC LC_ALL=C git -C "$source_dir" log -1 --date=format-local:'%b %e %Y' --format=%cd)
-  grep -qaF "$date_text" "$first/$dll" || fail "the DLL's ModuleDate is not the commit's date, $date_text"
+if [ -n "$epoch" ]; then
+  date_text=$(LC_ALL=C date -u -d "@$epoch" '+%b %e %Y')
+  grep -qaF "$date_text" "$first/$dll" || fail "the DLL's ModuleDate is not the sources' date, $date_text"
 fi
 
 finish "reproducible DLL"
