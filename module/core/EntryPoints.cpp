@@ -3,13 +3,20 @@
 #include "DllEntry.h"
 #include "ModuleState.h"
 
+// The build date the host logs, "Mmm dd yyyy" as __DATE__ writes it, is the date of the sources,
+// set by the build (cmake/ModuleDate.cmake): __DATE__ itself would make every day's build a
+// different binary.
+#ifndef CORVANE_MODULE_DATE
+#error "CORVANE_MODULE_DATE (\"Mmm dd yyyy\") is set by the build, see cmake/ModuleDate.cmake"
+#endif
+
 namespace {
 
 // Texts handed to the host, which only reads them; its interface types them char*, so they are
 // arrays of their own rather than literals.
 char modeName[] = "Corvane";
 char apiDate[] = "Apr 25 2006";  // the interface version the module is written for
-char buildDate[] = __DATE__;
+char buildDate[] = CORVANE_MODULE_DATE;
 
 using ExitHook = void (*)(HINSTANCE);
 
