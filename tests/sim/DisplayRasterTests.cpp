@@ -162,6 +162,32 @@ TEST(RasterText, StandsWithItsTopLeftCornerAtThePositionGiven) {
   EXPECT_LT(bottom, 100 + 20) << "a line stays above the next one, 20 pixels down";
 }
 
+TEST(RasterText, OnADisplayTooLowForTheHostsFontsLeavesTheGraphsDrawn) {
+  // 22 pixels high: every host font is (22 * 9) / 200 = 0 pixels high, and the frame of the graph
+  // stands above its own top (y0 = 1 < y1 = 7). Texts of no size come before the graph, whose
+  // frame is drawn all the same.
+  render::Frame frame;
+  frame.width = 64;
+  frame.height = 22;
+  frame.title = "Atmosphere: Earth";
+  frame.texts.push_back({5, 5, 0x00FF00, "Altitude"});
+  render::GraphFrame graph;
+  graph.top = 0;
+  graph.bottom = 22;
+  graph.title = "Temperature";
+  graph.axisTitle[0] = "Altitude: km";
+  frame.graphs.push_back(graph);
+  const render::Surface surface = render::RenderDisplay(frame);
+  int framePixels = 0;
+  for (int y = 0; y < 22; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Rgb8 p = PixelAt(surface, x, y);
+      framePixels += p.r == 0 && p.g == 128 && p.b == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(framePixels, 0);
+}
+
 TEST(RasterText, TheHostsFontsHaveTheirFacesInstalled) {
   for (const char* family : {render::kMonospaceFamily, render::kSansFamily}) {
     EXPECT_EQ(render::ResolvedFamily(family), family)
