@@ -5,7 +5,9 @@
 // runs from x0 = 24 to x1 = 248 and, for the band 89 to 253, from y1 = 96 down to y0 = 232.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "sim/render/Frame.h"
 #include "sim/render/GraphGeometry.h"
 #include "sim/render/GraphPainter.h"
+#include "sim/render/PixelLines.h"
 #include "support/NamedCases.h"
 
 namespace corvane_test {
@@ -81,6 +84,15 @@ const GridCase kGrids[] = {
      {24, 46, 69, 91, 114, 136, 158, 181, 203, 226, 248},
      {"-5", "-4", "-3", "-2", "-1", "-0", "1", "2", "3", "4", "5"},
      {}},
+    // 0.5 to 4.5: dr = 4, two minor steps of 0.5 from tickmin 1. The minor loops stop on the
+    // range's ends without a line there: down while f > 0.5, up while f < 4.5.
+    {"x_minor_steps_onto_both_ends",
+     0.5f,
+     4.5f,
+     true,
+     {52, 108, 164, 220},
+     {"1", "2", "3", "4"},
+     {80, 136, 192}},
     // y grows upwards: 232 - (int)((f - 200) * 1.7 + 0.5) over 200 to 280; dr = 8, no minor
     // ticks.
     {"y_200_to_280",
@@ -283,6 +295,45 @@ TEST(PlotLines, StandOnTheHostsPixelsInThePlotsPenAtEveryScale) {
     EXPECT_EQ(at(165, 200), 0x000000u) << "a grid line is one display pixel wide";
     EXPECT_EQ(at(163, 200, scale - 1, 0), 0x000000u) << "and sharp at every scale";
     EXPECT_EQ(at(165, 200, 0, 0), 0x000000u);
+  }
+}
+
+// Lines as GDI's LineTo covers them with a one-pixel pen: from the first point up to, not
+// including, the last, one pixel for each step along the longer axis.
+TEST(PixelLines, CoverTheStartAndStopShortOfTheEnd) {
+  struct Line {
+    render::PixelPoint from, to;
+  };
+  const Line lines[] = {{{2, 2}, {8, 5}}, {{8, 5}, {2, 2}}, {{3, 1}, {5, 9}}, {{4, 4}, {4, 4}}};
+  for (const Line& line : lines) {
+    SCOPED_TRACE(std::to_string(line.from.x) + "," + std::to_string(line.from.y) + " to " +
+                 std::to_string(line.to.x) + "," + std::to_string(line.to.y));
+    render::Surface surface = render::MakeRaster(12, 12);
+    render::Context cr = render::MakeContext(surface);
+    render::AddLine(cr.get(), line.from, line.to);
+    render::FillPixels(cr.get(), render::FromBytes(0, 255, 0));
+    cairo_surface_flush(surface.get());
+    const int steps =
+        std::max(std::abs(line.to.x - line.from.x), std::abs(line.to.y - line.from.y));
+    const bool alongX = std::abs(line.to.x - line.from.x) >= std::abs(line.to.y - line.from.y);
+    int lit = 0;
+    std::vector<int> perStep(12, 0);
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        if (PixelAt(surface, x, y) != 0x00FF00u) continue;
+        ++lit;
+        ++perStep[static_cast<std::size_t>(alongX ? x : y)];
+      }
+    }
+    EXPECT_EQ(lit, steps);
+    if (steps == 0) continue;
+    EXPECT_EQ(PixelAt(surface, line.from.x, line.from.y), 0x00FF00u);
+    EXPECT_EQ(PixelAt(surface, line.to.x, line.to.y), 0u);
+    for (int step = 0; step < steps; ++step) {
+      const int at = alongX ? line.from.x + (line.to.x > line.from.x ? step : -step)
+                            : line.from.y + (line.to.y > line.from.y ? step : -step);
+      EXPECT_EQ(perStep[static_cast<std::size_t>(at)], 1) << "step " << step;
+    }
   }
 }
 
