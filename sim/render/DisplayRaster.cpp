@@ -1,6 +1,8 @@
 #include "DisplayRaster.h"
 
 #include "GraphPainter.h"
+#include "HostFonts.h"
+#include "PixelLines.h"
 #include "Text.h"
 #include "TitleLine.h"
 
@@ -9,21 +11,23 @@ namespace sim::render {
 using simhost::TextRecord;
 
 void PaintDisplay(cairo_t* cr, const Frame& frame) {
-  const double width = frame.width;
+  const int width = static_cast<int>(frame.width);
+  const int height = static_cast<int>(frame.height);
   cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, width, frame.height);
+  cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);
+  // What the host does before each paint: black, and in the glass cockpit a frame round it all.
   SetColour(cr, theme::kScreen);
   cairo_paint(cr);
-  // Graphs first: the canvas keeps texts and plots apart, and text drawn over a graph must stay
-  // readable.
-  const std::vector<GraphLayout> layouts = LayOutGraphs(cr, frame);
-  for (std::size_t g = 0; g < layouts.size(); ++g) PaintGraph(cr, frame.graphs[g], layouts[g]);
-  if (frame.title) DrawPlaced(cr, LayOutTitle(cr, *frame.title, width));
-  UseMonospace(cr, theme::kTextPixels);
+  AddRectangle(cr, 0, 0, width, height);
+  FillPixels(cr, theme::kPens[theme::kGlassFramePen]);
+  // Then the module's paint in its own order: the title, its texts, the graphs.
+  if (frame.title) DrawPlaced(cr, LayOutTitle(cr, *frame.title, frame));
   for (const TextRecord& text : frame.texts) {
-    DrawTextAt(cr, text.x, text.y, text.text, FromColorref(text.colour));
+    DrawPlaced(cr, PlaceHostText(cr, text.text, HostFont::Display, frame.height, text.x, text.y,
+                                 Align::Left, FromColorref(text.colour)));
   }
+  for (const GraphLayout& layout : LayOutGraphs(cr, frame)) PaintGraph(cr, layout);
   cairo_restore(cr);
 }
 

@@ -1,6 +1,6 @@
-// A painted display as a picture: a raster of the display's size on the dark glass, with the
-// title line, the module's texts in their colours at their GDI positions, and the graphs in their
-// bands.
+// A painted display as a picture, as the host paints it: black, with the glass cockpit's frame, the
+// title line, the module's texts in their colours at their GDI positions in the display font, and
+// the graphs in their bands.
 #pragma once
 
 #include "Frame.h"

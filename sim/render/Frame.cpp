@@ -1,5 +1,10 @@
 #include "Frame.h"
 
+#include <bit>
+#include <cstdint>
+
+#include "simhost/HostAccess.h"
+
 namespace sim::render {
 
 using simhost::Canvas;
@@ -13,6 +18,23 @@ namespace {
 constexpr int kPanelButtons = 12;
 
 }  // namespace
+
+bool AxisRecord::operator==(const AxisRecord& other) const {
+  const simhost::AxisTicks& a = ticks;
+  const simhost::AxisTicks& b = other.ticks;
+  // Bit for bit, so that a NaN range compares equal to itself and a change shows.
+  const auto same = [](float u, float v) {
+    return std::bit_cast<std::uint32_t>(u) == std::bit_cast<std::uint32_t>(v);
+  };
+  return same(a.min, b.min) && same(a.max, b.max) && same(a.scale, b.scale) &&
+         same(a.dtick, b.dtick) && same(a.tickmin, b.tickmin) && a.minorTicks == b.minorTicks;
+}
+
+AxisRecord AxisFrom(float min, float max) {
+  AxisRecord axis;
+  if (simhost::ComputeTicks(min, max, axis.ticks)) simhost::ComputeTicks(0.0f, 1.0f, axis.ticks);
+  return axis;
+}
 
 std::vector<std::pair<float, float>> RingOrder(const PlotRecord& plot) {
   std::vector<std::pair<float, float>> points;
@@ -32,6 +54,10 @@ Frame Capture(const HostDisplay& display) {
   Frame frame;
   frame.width = display.width;
   frame.height = display.height;
+  if (display.object != nullptr) {
+    frame.charWidth = static_cast<int>(HostAccess::CharWidth(*display.object));
+    frame.charHeight = static_cast<int>(HostAccess::CharHeight(*display.object));
+  }
   frame.title = canvas.title;
   frame.texts = canvas.texts;
   for (const PlotCall& call : canvas.plots) {
@@ -45,6 +71,7 @@ Frame Capture(const HostDisplay& display) {
       const GraphRecord& record = display.graphs->graphs[static_cast<std::size_t>(call.graph)];
       for (int axis = 0; axis < 2; ++axis) {
         graph.axisTitle[axis] = record.axisTitle[axis];
+        graph.axes[axis].ticks = record.ticks[axis];
         graph.autoRange[axis] = record.autoRangeSet[axis];
         if (record.rangeSet[axis])
           graph.fixedRange[axis] = {record.ticks[axis].min, record.ticks[axis].max};

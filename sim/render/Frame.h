@@ -1,7 +1,8 @@
 // One paint of a display as the host saw it, captured right after Redraw: what the canvas
-// recorded, and for every graph drawn, its titles, auto-range flags or set ranges and the points
-// read through the module's pointers at that moment (the buffers change with the next sample). The
-// renderer and the transcript both work from this, never from the live buffers.
+// recorded, the character cell the host wrote into the display, and for every graph drawn, its
+// titles, auto-range flags or set ranges, each axis's range and ticks as the host stored them,
+// and the points read through the module's pointers at that moment (the buffers change with the
+// next sample). The renderer and the transcript both work from this, never from the live buffers.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "simhost/Canvas.h"
 #include "simhost/Displays.h"
+#include "simhost/GraphArithmetic.h"
 
 namespace sim::render {
 
@@ -23,6 +25,16 @@ struct PlotPoints {
   bool operator==(const PlotPoints&) const = default;
 };
 
+// An axis's range and ticks as the host's SetAutoRange or SetRange left them, compared field by
+// field.
+struct AxisRecord {
+  simhost::AxisTicks ticks;
+  bool operator==(const AxisRecord& other) const;
+};
+// The ticks of an axis from `min` to `max` as the host computes them (a range whose scale loop
+// would not end leaves the ticks of [0, 1]).
+AxisRecord AxisFrom(float min, float max);
+
 struct GraphFrame {
   int graph = 0;
   int top = 0;
@@ -32,6 +44,8 @@ struct GraphFrame {
   bool autoRange[2] = {false, false};
   // The range the module set with SetRange, per axis; none where it asked for auto-range.
   std::optional<std::pair<double, double>> fixedRange[2];
+  // What the host draws the axes by; a graph starts at [-1, 1] on both.
+  AxisRecord axes[2] = {AxisFrom(-1.0f, 1.0f), AxisFrom(-1.0f, 1.0f)};
   std::vector<PlotPoints> plots;
   bool operator==(const GraphFrame&) const = default;
 };
@@ -39,6 +53,9 @@ struct GraphFrame {
 struct Frame {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  // The character cell of the display font, as the host wrote it into the display object.
+  int charWidth = static_cast<int>(simhost::Displays::kCharWidth);
+  int charHeight = static_cast<int>(simhost::Displays::kCharHeight);
   std::optional<std::string> title;
   std::vector<TextRecord> texts;
   std::vector<GraphFrame> graphs;                        // in drawing order

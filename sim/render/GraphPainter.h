@@ -1,11 +1,8 @@
-// Draws the graphs of one paint in their bands of the display, as the host's GraphMFD does: the
-// framed plot area with tick marks, numbers and faint grid lines, the plot title in its top-right
-// corner, the y-axis title upright at the left, the x-axis title on the band's last line, and each
-// plot's points joined in ring order. Tick numbers stay short: where they would not, the axis title
-// says the power of ten they count in ("Pres: N/m2 x 10000", ticks 0 to 15).
-//
-// The layout is worked out before anything is drawn, and every text's box with it: the graph's
-// texts keep clear of each other and of the display's title line, and stay on the display.
+// Draws the graphs of one paint as the host's GraphMFD::Plot draws them: the olive grid lines of
+// the major and minor ticks across the whole frame, the tick labels under the frame and left of
+// it, the axis titles with their power-of-ten suffix (the y title reading upwards at the display's
+// left edge), the dark-green frame, each plot's segments in its pen, clipped to the range box, and
+// the plot title inside the frame's top edge.
 #pragma once
 
 #include <cairo.h>
@@ -13,24 +10,29 @@
 #include <string>
 #include <vector>
 
-#include "AxisScale.h"
 #include "Frame.h"
+#include "GraphGeometry.h"
 #include "PlacedText.h"
-#include "Rect.h"
 
 namespace sim::render {
 
-struct GraphLayout {
-  Rect band;      // the rows the module gave, full display width
-  Rect plotArea;  // inside the frame: where the points go
-  AxisScale x;
-  AxisScale y;
-  std::vector<PlacedText> texts;  // tick labels, axis titles and the plot title
+struct PlotLines {
+  int pen = 1;
+  std::vector<PixelSegment> segments;  // non-empty ones, in ring order
 };
 
-// Lays out every graph of `frame`, in drawing order. Graphs drawn in one paint share the plot
-// area's left and right edges, so that stacked plots line up. `cr` measures the texts.
+struct GraphLayout {
+  GraphBox box;
+  AxisGrid x;
+  AxisGrid y;
+  // The x tick labels, the x title, the y tick labels, the y title, then the plot title: each
+  // that the graph has, in the host's order.
+  std::vector<PlacedText> texts;
+  std::vector<PlotLines> plots;
+};
+
+// Lays out every graph of `frame`, in drawing order. `cr` measures the texts.
 std::vector<GraphLayout> LayOutGraphs(cairo_t* cr, const Frame& frame);
-void PaintGraph(cairo_t* cr, const GraphFrame& graph, const GraphLayout& layout);
+void PaintGraph(cairo_t* cr, const GraphLayout& layout);
 
 }  // namespace sim::render

@@ -7,7 +7,19 @@
 namespace sim::render {
 
 void UseMonospace(cairo_t* cr, double pixels, bool bold) {
-  cairo_select_font_face(cr, kMonospaceFamily, CAIRO_FONT_SLANT_NORMAL,
+  UseFace(cr, kMonospaceFamily, pixels, bold);
+}
+
+double EmForCellHeight(cairo_t* cr, const char* family, int cellHeight) {
+  UseFace(cr, family, 1.0);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  const double cell = font.ascent + font.descent;
+  return cell > 0.0 ? cellHeight / cell : cellHeight;
+}
+
+void UseFace(cairo_t* cr, const char* family, double pixels, bool bold) {
+  cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, pixels);
   // Advances are not rounded to whole picture pixels, so that a text is as wide, in display
@@ -90,20 +102,20 @@ void DrawTextAt(cairo_t* cr, double x, double y, std::string_view text, Rgb colo
 
 namespace sim::render {
 
-std::string ResolvedMonospaceFamily() {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kMonospaceFamily));
+std::string ResolvedFamily(const char* family) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  std::string family;
+  std::string resolved;
   FcChar8* name = nullptr;
   if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
-    family = reinterpret_cast<const char*>(name);
+    resolved = reinterpret_cast<const char*>(name);
   }
   if (match != nullptr) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
-  return family;
+  return resolved;
 }
 
 void ReleaseFontCaches() {

@@ -1,4 +1,5 @@
-// Text on a cairo context in DejaVu Sans Mono, placed by its top-left corner as GDI places it.
+// Text on a cairo context in DejaVu Sans Mono or DejaVu Sans, placed by its top-left corner as GDI
+// places it.
 #pragma once
 
 #include <cairo.h>
@@ -11,9 +12,13 @@
 namespace sim::render {
 
 constexpr const char* kMonospaceFamily = "DejaVu Sans Mono";
+constexpr const char* kSansFamily = "DejaVu Sans";
 
-// Sets the face and its size in display pixels, with the same widths at every scale.
+// Sets the face and its size (the em) in display pixels, with the same widths at every scale.
+void UseFace(cairo_t* cr, const char* family, double pixels, bool bold = false);
 void UseMonospace(cairo_t* cr, double pixels, bool bold = false);
+// The em size at which a line of `family`, ascent and descent, is `cellHeight` pixels high.
+double EmForCellHeight(cairo_t* cr, const char* family, int cellHeight);
 // The module's texts are 8-bit and cairo and JSON want UTF-8. Names from a scenario file arrive in
 // UTF-8 and are kept; any other byte above 127 (a name cut short in the middle of a character, or
 // 8-bit text of another origin) is taken as Latin-1. A NUL ends the text.
@@ -30,9 +35,9 @@ void SetColour(cairo_t* cr, Rgb colour);
 
 namespace sim::render {
 
-// The family the system's font configuration gives for kMonospaceFamily: kMonospaceFamily itself
-// when DejaVu Sans Mono is installed, some other face standing in for it when it is not.
-std::string ResolvedMonospaceFamily();
+// The family the system's font configuration gives for `family`: `family` itself when it is
+// installed, some other face standing in for it when it is not.
+std::string ResolvedFamily(const char* family);
 
 // Lets go of the font caches that cairo and fontconfig keep for the whole process, so a leak
 // checker at exit sees only real leaks. Call once, after the last drawing.

@@ -1,4 +1,4 @@
-// The colours and type sizes of the rendered cockpit display and the panel around it.
+// The host's colours on a display, and those of the panel around it.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +18,17 @@ constexpr Rgb FromColorref(std::uint32_t c) {
 
 namespace theme {
 
-constexpr Rgb kScreen = FromBytes(6, 14, 10);         // the display glass, cockpit-dark
-constexpr Rgb kTitle = FromBytes(220, 228, 220);      // the title line
-constexpr Rgb kFrame = FromBytes(90, 130, 100);       // graph frame, axes and ticks
-constexpr Rgb kGrid = FromBytes(26, 46, 34);          // faint lines at the ticks
-constexpr Rgb kTickLabel = FromBytes(150, 175, 155);  // numbers at the ticks
-constexpr Rgb kAxisTitle = FromBytes(200, 200, 140);  // "Altitude: km" and the like
-constexpr Rgb kPlotTitle = FromBytes(220, 228, 220);
-// Plot colours by the index a plot was added with.
-constexpr Rgb kPlotColours[] = {FromBytes(0, 255, 0), FromBytes(60, 200, 255),
-                                FromBytes(255, 160, 60), FromBytes(255, 90, 200)};
+constexpr Rgb kScreen = FromBytes(0, 0, 0);       // the host fills a display with black
+constexpr Rgb kTitle = FromBytes(224, 224, 224);  // MFD::Title's colour
+constexpr Rgb kTickLabel = FromBytes(0, 160, 0);  // GraphMFD's labels and axis titles
+constexpr Rgb kPlotTitle = FromBytes(0, 255, 0);  // GraphMFD's plot title
+// The host's pens 0 to 5, solid and one pixel wide.
+constexpr Rgb kPens[] = {FromBytes(0, 255, 0),   FromBytes(0, 255, 0), FromBytes(0, 128, 0),
+                         FromBytes(128, 128, 0), FromBytes(64, 64, 0), FromBytes(128, 128, 128)};
+constexpr int kGlassFramePen = 0;  // round the whole display in the glass cockpit
+constexpr int kFramePen = 2;       // a graph's frame
+constexpr int kMajorGridPen = 3;
+constexpr int kMinorGridPen = 4;
 
 constexpr Rgb kBezel = FromBytes(46, 48, 52);
 constexpr Rgb kBezelEdge = FromBytes(24, 25, 28);
@@ -36,10 +37,6 @@ constexpr Rgb kButtonEdge = FromBytes(110, 114, 120);
 constexpr Rgb kButtonLabel = FromBytes(235, 235, 225);
 constexpr Rgb kCaption = FromBytes(160, 163, 170);
 
-// The module places its text lines 20 pixels apart: at this size a line is 14 pixels high, so
-// neighbouring lines never overlap, and its 28-character readout lines fit a 256-pixel display.
-constexpr double kTextPixels = 12.0;
-constexpr double kGraphLabelPixels = 10.0;
 constexpr double kButtonLabelPixels = 11.0;
 
 }  // namespace theme

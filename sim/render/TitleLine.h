@@ -1,15 +1,16 @@
-// The display's title line, as the host's MFD::Title sets it: at the top left, in the text size,
-// made smaller when it would run off the display.
+// The display's title line, as the host's MFD::Title draws it: at (cw/2, 0) in the display font,
+// light grey.
 #pragma once
 
 #include <cairo.h>
 
 #include <string>
 
+#include "Frame.h"
 #include "PlacedText.h"
 
 namespace sim::render {
 
-PlacedText LayOutTitle(cairo_t* cr, const std::string& title, double width);
+PlacedText LayOutTitle(cairo_t* cr, const std::string& title, const Frame& frame);
 
 }  // namespace sim::render

@@ -1,5 +1,5 @@
-// The raster of a painted display, drawn from frames made here: graphs survive awkward data, and
-// the text goes where GDI would put it, in the font meant for it.
+// The raster of a painted display, drawn from frames made here: graphs survive awkward data and
+// ranges, and the text goes where GDI would put it, in the font meant for it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "sim/render/DisplayRaster.h"
 #include "sim/render/GraphPainter.h"
 #include "sim/render/Text.h"
+#include "simhost/GraphArithmetic.h"
 #include "support/NamedCases.h"
 
 namespace corvane_test {
@@ -35,10 +36,20 @@ Rgb8 PixelAt(const render::Surface& surface, int x, int y) {
           static_cast<int>(argb & 0xFF)};
 }
 
-// Plot colour 1, a light blue: nothing else on the display has more blue than red by this much.
-bool IsCurve(Rgb8 p) { return p.b > 120 && p.b > p.r + 60; }
+// The test plots draw with pen 5, grey: nothing else on a display has that colour.
+bool IsCurve(Rgb8 p) { return p.r == 128 && p.g == 128 && p.b == 128; }
 
-render::Frame GraphFrame(std::vector<std::pair<float, float>> points) {
+using Points = std::vector<std::pair<float, float>>;
+
+// The axes as the stand-in's SetAutoRange leaves them over `points`.
+render::AxisRecord AutoAxis(const Points& points, int axis) {
+  std::vector<float> values;
+  for (const auto& [x, y] : points) values.push_back(axis == 0 ? x : y);
+  const simhost::DataRange range = simhost::AutoRangeOf(values);
+  return range.empty ? render::AxisFrom(-1.0f, 1.0f) : render::AxisFrom(range.min, range.max);
+}
+
+render::Frame GraphFrame(Points points, std::optional<std::pair<float, float>> yRange) {
   render::Frame frame;
   frame.width = kSize;
   frame.height = kSize;
@@ -46,68 +57,77 @@ render::Frame GraphFrame(std::vector<std::pair<float, float>> points) {
   graph.graph = 0;
   graph.top = 89;
   graph.bottom = 253;
-  graph.title = "Temperature";
   graph.axisTitle[0] = "Altitude: km";
   graph.axisTitle[1] = "Temp: K";
   graph.autoRange[0] = graph.autoRange[1] = true;
-  graph.plots.push_back({1, std::move(points)});
+  graph.axes[0] = AutoAxis(points, 0);
+  graph.axes[1] = yRange ? render::AxisFrom(yRange->first, yRange->second) : AutoAxis(points, 1);
+  graph.plots.push_back({5, std::move(points)});
   frame.graphs.push_back(std::move(graph));
   return frame;
 }
 
-std::vector<std::pair<float, float>> Ramp(int count, float (*y)(int)) {
-  std::vector<std::pair<float, float>> points;
+Points Ramp(int count, float (*y)(int)) {
+  Points points;
   for (int i = 0; i < count; ++i) points.emplace_back(static_cast<float>(i), y(i));
   return points;
 }
 
 struct AwkwardData {
   const char* name;
-  std::vector<std::pair<float, float>> points;
+  Points points;
+  std::optional<std::pair<float, float>> yRange;  // set by hand; else the auto-range of the data
   bool drawsACurve;
   std::optional<float> flatAt = std::nullopt;  // where the curve is a level line, if it is one
 };
 
 const AwkwardData kAwkwardData[] = {
-    {"profile", Ramp(200, [](int i) { return 288.0f - 0.3f * static_cast<float>(i); }), true},
-    {"all_equal", Ramp(200, [](int) { return 216.65f; }), true, 216.65f},
-    {"all_zero_after_a_clear", Ramp(200, [](int) { return 0.0f; }), true, 0.0f},
+    {"profile", Ramp(200, [](int i) { return 288.0f - 0.3f * static_cast<float>(i); }), {}, true},
+    {"level_over_a_climb", Ramp(200, [](int) { return 216.65f; }), {}, true, 216.65f},
+    // Every point on one pixel: the host's zero-length lines draw nothing.
+    {"steady_ring", Points(200, {3.0f, 216.65f}), {}, false},
+    {"all_zero_after_a_clear", Points(200, {0.0f, 0.0f}), {}, false},
     {"nan_in_the_middle", Ramp(200, [](int i) { return i == 100 ? kNaN : static_cast<float>(i); }),
-     true},
+     std::pair{0.0f, 200.0f}, true},
     // Infinite points break the line; they draw no spikes off the level of the others.
     {"infinities",
-     Ramp(200, [](int i) { return i % 50 == 0 ? (i % 100 == 0 ? kInf : -kInf) : 1.0f; }), true,
-     1.0f},
-    {"nothing_finite", std::vector<std::pair<float, float>>(200, {kNaN, kInf}), false},
-    {"no_points", {}, false},
+     Ramp(200, [](int i) { return i % 50 == 0 ? (i % 100 == 0 ? kInf : -kInf) : 1.0f; }),
+     std::pair{0.0f, 2.0f}, true, 1.0f},
+    // Points beyond the range are cut at its edge: the part inside stays.
+    {"beyond_the_range", Ramp(200, [](int i) { return static_cast<float>(i); }),
+     std::pair{50.0f, 60.0f}, true},
+    {"nan_range", Ramp(200, [](int i) { return static_cast<float>(i); }), std::pair{kNaN, kNaN},
+     false},
+    {"nothing_finite", Points(200, {kNaN, kInf}), std::pair{0.0f, 1.0f}, false},
+    {"no_points", {}, {}, false},
 };
 
 class AwkwardGraphs : public ::testing::TestWithParam<AwkwardData> {};
 
-TEST_P(AwkwardGraphs, DrawInsideThePlotAreaOrNotAtAll) {
-  const render::Frame frame = GraphFrame(GetParam().points);
+TEST_P(AwkwardGraphs, DrawInsideTheFrameOrNotAtAll) {
+  const AwkwardData& c = GetParam();
+  const render::Frame frame = GraphFrame(c.points, c.yRange);
   const render::Surface surface = render::RenderDisplay(frame);
   ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
   render::Surface scratch = render::MakeRaster(1, 1);
   render::Context cr = render::MakeContext(scratch);
-  const render::GraphLayout layout = render::LayOutGraphs(cr.get(), frame).at(0);
-  const render::Rect& area = layout.plotArea;
+  const render::GraphBox box = render::LayOutGraphs(cr.get(), frame).at(0).box;
+  const simhost::AxisTicks& y = frame.graphs[0].axes[1].ticks;
   int inside = 0, outside = 0, offLevel = 0;
-  for (int y = 0; y < static_cast<int>(kSize); ++y) {
-    for (int x = 0; x < static_cast<int>(kSize); ++x) {
-      if (!IsCurve(PixelAt(surface, x, y))) continue;
-      const bool in = x >= std::floor(area.left) && x <= std::ceil(area.right) &&
-                      y >= std::floor(area.top) && y <= std::ceil(area.bottom);
+  for (int py = 0; py < static_cast<int>(kSize); ++py) {
+    for (int px = 0; px < static_cast<int>(kSize); ++px) {
+      if (!IsCurve(PixelAt(surface, px, py))) continue;
+      const bool in = px >= box.x0 && px <= box.x1 && py >= box.y1 && py <= box.y0;
       (in ? inside : outside) += 1;
-      if (GetParam().flatAt) {
-        const double level = area.bottom - layout.y.Fraction(*GetParam().flatAt) * area.Height();
-        if (std::fabs(y - level) > 3.0) ++offLevel;
+      if (c.flatAt) {
+        const int level = box.y0 - static_cast<int>((*c.flatAt - y.min) * box.iy);
+        if (py != level) ++offLevel;
       }
     }
   }
   EXPECT_EQ(outside, 0);
   EXPECT_EQ(offLevel, 0);
-  if (GetParam().drawsACurve) {
+  if (c.drawsACurve) {
     EXPECT_GT(inside, 0);
   } else {
     EXPECT_EQ(inside, 0);
@@ -123,8 +143,9 @@ TEST(RasterText, StandsWithItsTopLeftCornerAtThePositionGiven) {
   frame.texts.push_back({40, 100, 0x00FF00, "MMMM"});  // green, a block of ink
   const render::Surface surface = render::RenderDisplay(frame);
   int top = kSize, left = kSize, bottom = -1;
-  for (int y = 0; y < static_cast<int>(kSize); ++y) {
-    for (int x = 0; x < static_cast<int>(kSize); ++x) {
+  // Inside the glass cockpit's frame, which is green too.
+  for (int y = 1; y + 1 < static_cast<int>(kSize); ++y) {
+    for (int x = 1; x + 1 < static_cast<int>(kSize); ++x) {
       const Rgb8 p = PixelAt(surface, x, y);
       if (p.g > 100 && p.r < 80) {
         top = std::min(top, y);
@@ -141,9 +162,37 @@ TEST(RasterText, StandsWithItsTopLeftCornerAtThePositionGiven) {
   EXPECT_LT(bottom, 100 + 20) << "a line stays above the next one, 20 pixels down";
 }
 
-TEST(RasterText, TheMonospaceFontIsInstalled) {
-  EXPECT_EQ(render::ResolvedMonospaceFamily(), render::kMonospaceFamily)
-      << "fontconfig substitutes another face: fonts-dejavu-core is missing";
+TEST(RasterText, OnADisplayTooLowForTheHostsFontsLeavesTheGraphsDrawn) {
+  // 22 pixels high: every host font is (22 * 9) / 200 = 0 pixels high, and the frame of the graph
+  // stands above its own top (y0 = 1 < y1 = 7). Texts of no size come before the graph, whose
+  // frame is drawn all the same.
+  render::Frame frame;
+  frame.width = 64;
+  frame.height = 22;
+  frame.title = "Atmosphere: Earth";
+  frame.texts.push_back({5, 5, 0x00FF00, "Altitude"});
+  render::GraphFrame graph;
+  graph.top = 0;
+  graph.bottom = 22;
+  graph.title = "Temperature";
+  graph.axisTitle[0] = "Altitude: km";
+  frame.graphs.push_back(graph);
+  const render::Surface surface = render::RenderDisplay(frame);
+  int framePixels = 0;
+  for (int y = 0; y < 22; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Rgb8 p = PixelAt(surface, x, y);
+      framePixels += p.r == 0 && p.g == 128 && p.b == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(framePixels, 0);
+}
+
+TEST(RasterText, TheHostsFontsHaveTheirFacesInstalled) {
+  for (const char* family : {render::kMonospaceFamily, render::kSansFamily}) {
+    EXPECT_EQ(render::ResolvedFamily(family), family)
+        << "fontconfig substitutes another face: fonts-dejavu-core is missing";
+  }
 }
 
 struct TextCase {

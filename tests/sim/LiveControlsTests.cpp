@@ -276,6 +276,9 @@ const FrameChangeCase kFrameChanges[] = {
     {"graph_title", [](sim::render::Frame& f) { f.graphs[0].title = "Pressure"; }},
     {"axis_title", [](sim::render::Frame& f) { f.graphs[0].axisTitle[1] = "Temp: K"; }},
     {"auto_range", [](sim::render::Frame& f) { f.graphs[0].autoRange[1] = true; }},
+    {"axis_ticks",
+     [](sim::render::Frame& f) { f.graphs[0].axes[1] = sim::render::AxisFrom(280.0f, 290.0f); }},
+    {"character_cell", [](sim::render::Frame& f) { f.charHeight = 11; }},
     {"a_point", [](sim::render::Frame& f) { f.graphs[0].plots[0].points[1].second = 281.6f; }},
     {"a_point_more",
      [](sim::render::Frame& f) {

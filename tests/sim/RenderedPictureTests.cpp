@@ -8,6 +8,7 @@
 #include "SimFlight.h"
 #include "sim/render/Panel.h"
 #include "sim/render/Surface.h"
+#include "simhost/Displays.h"
 
 namespace corvane_test {
 namespace {
@@ -16,14 +17,13 @@ struct Pixel {
   int r, g, b;
 };
 
-using Test = std::function<bool(Pixel)>;
+using PixelTest = std::function<bool(Pixel)>;
 
-const Test kReadoutGreen = [](Pixel p) { return p.g > 150 && p.r < 100 && p.b < 100; };
-const Test kNoticeYellow = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b < 90; };
-const Test kCurveBlue = [](Pixel p) {
-  return p.b > 180 && p.g > 120 && p.r < 140 && p.b > p.r + 60;
-};
-const Test kBrightLabel = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b > 180; };
+const PixelTest kReadoutGreen = [](Pixel p) { return p.g > 150 && p.r < 100 && p.b < 100; };
+const PixelTest kNoticeYellow = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b < 90; };
+// Pen 1, the plot's: full green, with none of the text's antialiased edge.
+const PixelTest kPlotGreen = [](Pixel p) { return p.r == 0 && p.g == 255 && p.b == 0; };
+const PixelTest kBrightLabel = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b > 180; };
 
 class Picture {
  public:
@@ -41,7 +41,7 @@ class Picture {
             static_cast<int>(argb & 0xFF)};
   }
   // Pixels passing `test` in the rectangle [left, right) x [top, bottom).
-  int Count(const Test& test, int left, int top, int right, int bottom) const {
+  int Count(const PixelTest& test, int left, int top, int right, int bottom) const {
     int count = 0;
     for (int y = std::max(0, top); y < std::min(Height(), bottom); ++y) {
       for (int x = std::max(0, left); x < std::min(Width(), right); ++x)
@@ -49,7 +49,7 @@ class Picture {
     }
     return count;
   }
-  int CountAll(const Test& test) const { return Count(test, 0, 0, Width(), Height()); }
+  int CountAll(const PixelTest& test) const { return Count(test, 0, 0, Width(), Height()); }
 
  private:
   sim::render::Surface surface_;
@@ -82,6 +82,12 @@ class RenderedPicture : public ::testing::Test {
   const sim::render::PanelLayout panel = sim::render::LayOutPanel(256, 256, scale);
   int GlassX(int x) const { return static_cast<int>(panel.glass.left) + scale * x; }
   int GlassY(int y) const { return static_cast<int>(panel.glass.top) + scale * y; }
+  // Pixels passing `test` on the glass inside the glass cockpit's one-pixel frame, above the
+  // first graph's band: where the module's texts go.
+  int AboveTheGraphs(const Picture& picture, const PixelTest& test, const std::string& name) const {
+    const int top = Flown().Paint(name).at("graphs").at(0).at("top").get<int>();
+    return picture.Count(test, GlassX(1), GlassY(1), GlassX(255), GlassY(top));
+  }
 
  private:
   static FlownScenario* flown_;
@@ -93,25 +99,37 @@ TEST_F(RenderedPicture, TheReadoutIsGreenOnItsFourLinesAndNowhereElse) {
   const Picture picture = PictureOf("readout");
   ASSERT_EQ(picture.Width(), panel.width);
   ASSERT_EQ(picture.Height(), panel.height);
+  // Each line in its cell of the display font, above the graph's band and inside the glass
+  // cockpit's frame.
+  const int top = Flown().Paint("readout").at("graphs").at(0).at("top").get<int>();
   int inLines = 0;
   for (int y : {20, 40, 60, 80}) {
-    const int here =
-        picture.Count(kReadoutGreen, GlassX(5), GlassY(y), GlassX(256), GlassY(y + 16));
+    const int here = picture.Count(kReadoutGreen, GlassX(5), GlassY(y), GlassX(255),
+                                   GlassY(std::min(y + 16, top)));
     EXPECT_GT(here, 60) << "readout line at y = " << y;
     inLines += here;
   }
-  EXPECT_EQ(picture.CountAll(kReadoutGreen), inLines);
+  EXPECT_EQ(AboveTheGraphs(picture, kReadoutGreen, "readout"), inLines);
   EXPECT_EQ(picture.CountAll(kNoticeYellow), 0);
 }
 
-TEST_F(RenderedPicture, TheCurveStaysInsideItsBand) {
+TEST_F(RenderedPicture, TheCurveStaysInsideItsFrame) {
   const Picture picture = PictureOf("readout");
   const nlohmann::json& graph = Flown().Paint("readout").at("graphs").at(0);
-  const int top = GlassY(graph.at("top").get<int>());
-  const int bottom = GlassY(graph.at("bottom").get<int>());
-  const int inBand = picture.Count(kCurveBlue, GlassX(0), top, GlassX(256), bottom);
-  EXPECT_GT(inBand, 100) << "a climb of 60 km draws a long curve";
-  EXPECT_EQ(picture.CountAll(kCurveBlue), inBand);
+  const int top = graph.at("top").get<int>();
+  const int bottom = graph.at("bottom").get<int>();
+  // The host's frame: three cells in, one from the right, half a cell into the band and one and a
+  // half above its bottom; the plot title is the only other full green in it.
+  constexpr int cw = simhost::Displays::kCharWidth, ch = simhost::Displays::kCharHeight;
+  const int x0 = 3 * cw, x1 = 256 - cw, y0 = bottom - (3 * ch) / 2, y1 = top + ch / 2;
+  const int inFrame =
+      picture.Count(kPlotGreen, GlassX(x0), GlassY(y1 + ch), GlassX(x1 + 1), GlassY(y0 + 1));
+  EXPECT_GT(inFrame, 100) << "a climb of 60 km draws a long curve";
+  // Below the frame's top edge: the readout's last line reaches into the band above it.
+  const int inBand = picture.Count(kPlotGreen, GlassX(1), GlassY(y1), GlassX(255), GlassY(bottom));
+  const int inFrameAndTitle =
+      picture.Count(kPlotGreen, GlassX(x0), GlassY(y1), GlassX(x1 + 1), GlassY(y0 + 1));
+  EXPECT_EQ(inBand, inFrameAndTitle) << "full green in the band outside the frame";
 }
 
 TEST_F(RenderedPicture, OutsideTheAtmosphereTheNoticeIsYellowWhereTheModuleDrewIt) {
@@ -120,7 +138,7 @@ TEST_F(RenderedPicture, OutsideTheAtmosphereTheNoticeIsYellowWhereTheModuleDrewI
       picture.Count(kNoticeYellow, GlassX(65), GlassY(60), GlassX(256), GlassY(76));
   EXPECT_GT(atNotice, 100);
   EXPECT_EQ(picture.CountAll(kNoticeYellow), atNotice);
-  EXPECT_EQ(picture.CountAll(kReadoutGreen), 0);
+  EXPECT_EQ(AboveTheGraphs(picture, kReadoutGreen, "notice"), 0);
 }
 
 TEST_F(RenderedPicture, ButtonLabelsStandOnTheButtonsTheDisplayLabels) {
