@@ -336,7 +336,10 @@ void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
   const int before = allocations::NothrowRequests();
   const std::uint32_t width = wparam & 0xFFFF;
   const std::uint32_t height = wparam >> 16;
-  const std::optional<int> id = host_.OpenDisplay(width, height, LiveVessel(vessel));
+  // An even pick opens a cockpit display, made for the focus; an odd one an external window's,
+  // made for any live vessel, which focus switches leave open.
+  const OBJHANDLE windowVessel = vessel % 2 == 0 ? nullptr : LiveVessel(vessel / 2);
+  const std::optional<int> id = host_.OpenDisplay(width, height, windowVessel);
   CheckNoFault(host_);  // message 1 answered 0 is a crash of the host, whatever else follows
   // Displays come from storage the module keeps from its load: opening one asks the heap nothing
   // and cannot fail while the mode is registered.
@@ -427,13 +430,38 @@ void Session::CancelInputBox() {
 }
 
 void Session::MoveFocus(std::size_t vessel) {
-  if (OBJHANDLE v = LiveVessel(vessel)) host_.world.SetFocus(v);
+  const OBJHANDLE v = LiveVessel(vessel);
+  if (v == nullptr) return;
+  Begin();
+  const int before = allocations::NothrowRequests();
+  CheckCockpitReset(host_.SwitchFocus(v), before);
+  End();
 }
 
 void Session::RemoveVessel(std::size_t vessel) {
   // The host always has a focus vessel: the last one stays.
-  OBJHANDLE v = LiveVessel(vessel);
-  if (v != LiveVessel(vessel + 1)) host_.world.Remove(v);
+  const OBJHANDLE v = LiveVessel(vessel);
+  if (v == LiveVessel(vessel + 1)) return;
+  Begin();
+  const int before = allocations::NothrowRequests();
+  CheckCockpitReset(host_.RemoveVessel(v), before);
+  End();
+}
+
+void Session::CheckCockpitReset(const std::vector<int>& reopened, int allocationsBefore) {
+  CheckNoFault(host_);
+  VESSEL* focus = host_.world.Find(host_.world.Focus())->vessel.get();
+  for (int id : reopened) {
+    const HostDisplay* display = host_.displays.Find(id);
+    if (display == nullptr) Fail("cockpit display %d did not open again at the focus switch", id);
+    if (display->vessel != focus) Fail("cockpit display %d opened again for another vessel", id);
+    if (display->object == nullptr) continue;  // one of the host's own modes
+    // Each new display is made as one just opened, and points the target at the new focus.
+    CheckNewDisplay(*display, observed_);
+    SelectFocusAsTarget();
+  }
+  if (allocations::NothrowRequests() != allocationsBefore)
+    Fail("the cockpit's reset asked the heap");
 }
 
 void Session::CreateVessel(std::size_t name, const simhost::Ambient& ambient) {

@@ -57,7 +57,24 @@ std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, 
   // A cockpit display always belongs to a vessel: without one there is nothing to open.
   SimObject* owner = world.LiveVessel(vessel != nullptr ? vessel : world.Focus());
   if (owner == nullptr) return std::nullopt;
-  return displays.Open("Corvane", width, height, owner->vessel.get());
+  return displays.Open("Corvane", width, height, owner->vessel.get(), vessel != nullptr);
+}
+
+std::vector<int> Host::SwitchFocus(OBJHANDLE vessel) {
+  SimObject* focus = world.LiveVessel(vessel);
+  if (focus == nullptr || vessel == world.Focus()) return {};
+  world.SetFocus(vessel);
+  journal.Record("focus switch to ", std::string_view(focus->name));
+  return displays.ReopenCockpit(focus->vessel.get());
+}
+
+std::vector<int> Host::RemoveVessel(OBJHANDLE vessel) {
+  const OBJHANDLE focus = world.Focus();
+  world.Remove(vessel);
+  SimObject* next = world.LiveVessel(world.Focus());
+  if (world.Focus() == focus || next == nullptr) return {};
+  journal.Record("focus switch to ", std::string_view(next->name));
+  return displays.ReopenCockpit(next->vessel.get());
 }
 
 void Host::WouldHang(const std::string& what) { KeepFault("the host would hang: " + what); }

@@ -168,12 +168,15 @@ class FlightRun : public Cockpit {
   void CarryEvent(const Event& event, double t) {
     switch (event.kind) {
       case EventKind::Focus:
-        host_.world.SetFocus(flight_.Find(event.vessel));
-        Log(t, event, {{"vessel", event.vessel}}, nullptr);
+        Log(t, event,
+            WithReopened({{"vessel", event.vessel}}, host_.SwitchFocus(flight_.Find(event.vessel))),
+            nullptr);
         break;
       case EventKind::Remove:
-        host_.world.Remove(flight_.Find(event.vessel));
-        Log(t, event, {{"vessel", event.vessel}}, nullptr);
+        Log(t, event,
+            WithReopened({{"vessel", event.vessel}},
+                         host_.RemoveVessel(flight_.Find(event.vessel))),
+            nullptr);
         break;
       case EventKind::Open:
         Open(event, t);
@@ -211,6 +214,20 @@ class FlightRun : public Cockpit {
   void Log(double t, const Event& event, json arguments, json result) {
     transcript_.Write(transcript::EventObject(t, scenario::EventName(event.kind),
                                               std::move(arguments), std::move(result)));
+  }
+
+  // A focus switch resets the cockpit: the transcript names the cockpit displays the host
+  // closed and opened again for the new focus, in the order it opened them.
+  json WithReopened(json arguments, const std::vector<int>& ids) const {
+    if (ids.empty()) return arguments;
+    json names = json::array();
+    for (int id : ids) {
+      for (const auto& [name, open] : displays_) {
+        if (open == id) names.push_back(name);
+      }
+    }
+    arguments["closed_and_reopened"] = std::move(names);
+    return arguments;
   }
 
   // The display an event names, or null (logged) when it did not open.

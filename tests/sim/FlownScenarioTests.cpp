@@ -122,6 +122,29 @@ TEST(FlownScenario, ATypedNameSwitchesTheTargetAndNamesOfNonVesselsAreRefused) {
   EXPECT_TRUE(gone.at("graphs").empty());
 }
 
+// A focus switch resets the cockpit: the host closes both cockpit displays and opens them again
+// for the new focus, and each new display points the target at it, whatever name was typed
+// before. The display in an external window is left open.
+TEST(FlownScenario, AFocusSwitchReopensTheCockpitDisplaysAndTheTargetFollowsTheFocus) {
+  const FlownScenario flown = FlyScenarioFile("focus-switch.json", "focus-switch");
+  const std::vector<json> opens = flown.Events("open");
+  ASSERT_EQ(opens.size(), 3u);
+  const std::vector<json> switches = flown.Events("focus");
+  ASSERT_EQ(switches.size(), 2u);
+  for (const json& change : switches) {
+    EXPECT_EQ(change.at("closed_and_reopened"), json({"left", "right"}))
+        << "the cockpit's displays, and not the external window's: " << change.dump();
+  }
+  EXPECT_EQ(flown.Events("answer").at(0).at("result"), true);
+  EXPECT_EQ(flown.Paint("sounder").at("title"), "Atmosphere: Earth     Tgt: Sounder");
+  EXPECT_EQ(flown.Paint("lander-left").at("title"), "Atmosphere: Mars     Tgt: Lander")
+      << "the typed target lasts only until the focus switch";
+  EXPECT_EQ(flown.Paint("lander-right").at("title"), "Atmosphere: Mars     Tgt: Lander");
+  EXPECT_EQ(flown.Paint("window").at("title"), "Atmosphere: Mars     Tgt: Lander")
+      << "the displays share one target";
+  EXPECT_EQ(flown.Paint("back-to-sounder").at("title"), "Atmosphere: Earth     Tgt: Sounder");
+}
+
 TEST(FlownScenario, PauseStopsTheRecordingAndTheCatchUpAfterItTakesOneSamplePerStep) {
   // 100 m per second, so a sample's altitude tells the step that wrote it.
   const FlownScenario flown = FlyScenario(R"({

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "simhost/Host.h"
+#include "support/NamedCases.h"
 
 namespace corvane_test {
 namespace {
 
 using simhost::Host;
+using test_support::PrintTo;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
@@ -112,11 +114,20 @@ TEST_F(HostBehaviour, AVesselInterfaceOfNoObjectWouldCrashTheHost) {
             "the host would crash: oapiGetVesselInterface(NULL) dereferences the null handle");
 }
 
-// A display mode of the test's own, whose handler journals its messages.
+// A display mode of the test's own, whose handler and display journal what the host asks. Its
+// constructor may call one of the host's display operations too early.
+enum class InConstructor { Nothing, Title, InvalidateDisplay };
+InConstructor inConstructor = InConstructor::Nothing;
 class PlainDisplay : public MFD {
  public:
-  using MFD::MFD;
+  PlainDisplay(DWORD w, DWORD h, VESSEL* vessel) : MFD(w, h, vessel) {
+    if (inConstructor == InConstructor::Title) Title(nullptr, "Plain");
+    if (inConstructor == InConstructor::InvalidateDisplay) InvalidateDisplay();
+  }
   void Redraw(HDC) override {}
+  void StoreStatus() const override { Host::Get().journal.Record("StoreStatus"); }
+  void RecallStatus() override { Host::Get().journal.Record("RecallStatus"); }
+  VESSEL* Vessel() const { return pV; }
 };
 bool declineMessage1 = false;
 OAPI_MSGTYPE PlainHandler(UINT msg, UINT id, WPARAM wparam, LPARAM lparam) {
@@ -146,6 +157,123 @@ TEST_F(HostBehaviour, APluginModeWhoseKeyIsTakenGetsTheFirstFreeDigit) {
   EXPECT_EQ(key("More6"), 0x0Bu) << "0, the last free digit";
   RegisterPlain("Beyond", 0x32);
   EXPECT_EQ(key("Beyond"), 0u) << "no key left";
+}
+
+TEST_F(HostBehaviour, PluginModesAreNumberedFrom11AndKey0AsksForNoKey) {
+  EXPECT_EQ(RegisterPlain("First", 0x10), 11) << "the host's own modes hold 0 to 10";
+  EXPECT_EQ(RegisterPlain("Keyless", 0), 12);
+  EXPECT_EQ(RegisterPlain("Also keyless", 0), 13);
+  EXPECT_EQ(host.displays.FindMode("Keyless")->key, 0u) << "no free digit given";
+  EXPECT_EQ(host.displays.FindMode("Also keyless")->key, 0u);
+  RegisterPlain("Map again", 0x32);
+  EXPECT_EQ(host.displays.FindMode("Map again")->key, 0x02u) << "1 is still free";
+  host.Reset();
+  EXPECT_EQ(RegisterPlain("First", 0x10), 11) << "numbered afresh for every flight";
+}
+
+// The host writes a display's members only once the handler has returned it: the display's
+// operations that read them crash the host when called from the constructor.
+struct ConstructorCall {
+  const char* name;
+  InConstructor call;
+  const char* fault;  // the start of the host's fault; empty: none
+};
+class DisplayConstructor : public HostBehaviour,
+                           public ::testing::WithParamInterface<ConstructorCall> {};
+
+TEST_P(DisplayConstructor, TitleOrInvalidateDisplayBeforeTheHostsMembersWouldCrashTheHost) {
+  RegisterPlain("Plain", 0x10);
+  const OBJHANDLE ship = host.world.AddVessel("Ship");
+  inConstructor = GetParam().call;
+  const std::optional<int> id =
+      host.displays.Open("Plain", 256, 256, host.world.Find(ship)->vessel.get());
+  inConstructor = InConstructor::Nothing;
+  ASSERT_TRUE(id) << "the stand-in goes on, to report the fault";
+  if (*GetParam().fault == '\0') {
+    EXPECT_FALSE(host.Fault().has_value()) << *host.Fault();
+    // Once the host has written its members, both are the display's to call.
+    auto* display = static_cast<PlainDisplay*>(host.displays.Get(*id).object);
+    display->InvalidateDisplay();
+    EXPECT_EQ(host.displays.Get(*id).invalidations, 1);
+    EXPECT_FALSE(host.Fault().has_value());
+  } else {
+    ASSERT_TRUE(host.Fault().has_value());
+    EXPECT_THAT(*host.Fault(), StartsWith(GetParam().fault));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayConstructor,
+    ::testing::Values(
+        ConstructorCall{"NothingIsFine", InConstructor::Nothing, ""},
+        ConstructorCall{"Title", InConstructor::Title,
+                        "the host would crash: MFD::Title was called before the host wrote"},
+        ConstructorCall{"InvalidateDisplay", InConstructor::InvalidateDisplay,
+                        "the host would crash: MFD::InvalidateDisplay was called before the host "
+                        "wrote"}),
+    test_support::CaseName());
+
+// A focus switch resets the cockpit: every cockpit display is closed, and only then is each
+// opened again, under its id and in its mode, for the new focus. An external window's display
+// is left alone, and so is everything when the focus does not change.
+TEST_F(HostBehaviour, AFocusSwitchClosesEveryCockpitDisplayThenOpensEachForTheNewFocus) {
+  RegisterPlain("Plain", 0x10);
+  const OBJHANDLE first = host.world.AddVessel("First");
+  const OBJHANDLE second = host.world.AddVessel("Second");
+  VESSEL* firstVessel = host.world.Find(first)->vessel.get();
+  VESSEL* secondVessel = host.world.Find(second)->vessel.get();
+  const int left = *host.displays.Open("Plain", 256, 256, firstVessel);
+  const int own = *host.displays.Open("Map", 256, 256, firstVessel);
+  const int window = *host.displays.Open("Plain", 300, 200, firstVessel, true);
+  const int right = *host.displays.Open("Plain", 128, 100, firstVessel);
+  const void* windowObject = host.displays.Get(window).object;
+  host.journal.Clear();
+
+  EXPECT_THAT(host.SwitchFocus(second), ElementsAre(left, own, right));
+  EXPECT_EQ(host.world.Focus(), second);
+  const auto d = [](int id) { return " display " + std::to_string(id); };
+  EXPECT_THAT(
+      host.journal.Lines(),
+      ElementsAre("focus switch to Second", "StoreStatus", "message 2" + d(left), "StoreStatus",
+                  "message 2" + d(right), "message 4" + d(left), "message 1" + d(left),
+                  "RecallStatus", "message 4" + d(right), "message 1" + d(right), "RecallStatus"));
+  for (int id : {left, right}) {
+    const HostDisplay& display = host.displays.Get(id);
+    EXPECT_EQ(display.vessel, secondVessel);
+    EXPECT_EQ(static_cast<PlainDisplay*>(display.object)->Vessel(), secondVessel);
+  }
+  EXPECT_EQ(host.displays.Get(right).width, 128u) << "opened again at its size";
+  EXPECT_EQ(host.displays.Get(own).mode, "Map") << "in its last mode";
+  EXPECT_EQ(host.displays.Get(window).object, windowObject) << "the external window keeps its own";
+  EXPECT_EQ(host.displays.Get(window).vessel, firstVessel);
+
+  host.journal.Clear();
+  EXPECT_TRUE(host.SwitchFocus(second).empty()) << "the focus already";
+  EXPECT_TRUE(host.SwitchFocus(host.world.AddBody("Earth")).empty()) << "not a vessel";
+  EXPECT_TRUE(host.journal.Lines().empty());
+  EXPECT_EQ(host.world.Focus(), second);
+
+  EXPECT_THAT(host.RemoveVessel(second), ElementsAre(left, own, right))
+      << "the focus left the world: it moves on, and the cockpit is reset for it";
+  EXPECT_EQ(host.world.Focus(), first);
+  EXPECT_EQ(host.displays.Get(left).vessel, firstVessel);
+  EXPECT_TRUE(host.RemoveVessel(host.world.AddVessel("Third")).empty()) << "not the focus";
+  EXPECT_FALSE(host.Fault().has_value());
+}
+
+TEST_F(HostBehaviour, ACockpitDisplayIsMadeForTheFocusAndAWindowsForItsOwnVessel) {
+  std::string name = "Corvane";
+  MFDMODESPEC spec{name.data(), 0x10, PlainHandler};
+  oapiRegisterMFDMode(spec);
+  const OBJHANDLE first = host.world.AddVessel("First");
+  const OBJHANDLE second = host.world.AddVessel("Second");
+  host.world.SetFocus(second);
+  const HostDisplay& cockpit = host.displays.Get(*host.OpenDisplay(256, 256));
+  EXPECT_EQ(cockpit.vessel, host.world.Find(second)->vessel.get());
+  EXPECT_FALSE(cockpit.externalWindow);
+  const HostDisplay& window = host.displays.Get(*host.OpenDisplay(256, 256, first));
+  EXPECT_EQ(window.vessel, host.world.Find(first)->vessel.get());
+  EXPECT_TRUE(window.externalWindow);
 }
 
 TEST_F(HostBehaviour, ASwitchCreatesTheNewDisplayBeforeClosingTheOldWithTheSameId) {
