@@ -279,8 +279,11 @@ void Session::Key(std::size_t display, std::uint32_t key) {
   Begin();
   // A display switched to one of the host's own modes takes no key of the module's.
   const bool module = IsModuleDisplay(*id);
+  // The open input box takes every key: none reaches a display.
+  const bool boxOpen = host_.inputBox.IsOpen();
   const bool used = host_.displays.ConsumeKeyBuffered(*id, key);
-  if (used != (module && IsCommandKey(key))) Fail("key %u answered %d", key, used);
+  if (used != (!boxOpen && module && IsCommandKey(key))) Fail("key %u answered %d", key, used);
+  if (boxOpen && !host_.inputBox.IsOpen()) Fail("a key closed the input box");
   if (used) ExpectCommand(*id, key);
   End();
 }
@@ -289,8 +292,12 @@ void Session::Button(std::size_t display, int button, int event) {
   const std::optional<int> id = DisplayAt(display);
   if (!id) return;
   Begin();
+  // A click while the input box is open closes the box and reaches no display.
+  const bool boxOpen = host_.inputBox.IsOpen();
   const bool used = host_.displays.ConsumeButton(*id, button, event);
-  const bool expectUsed = IsModuleDisplay(*id) && (event & 1) != 0 && button >= 0 && button < 5;
+  if (boxOpen && host_.inputBox.IsOpen()) Fail("a click left the input box open");
+  const bool expectUsed =
+      !boxOpen && IsModuleDisplay(*id) && (event & 1) != 0 && button >= 0 && button < 5;
   if (used != expectUsed) Fail("button %d with event %d answered %d", button, event, used);
   if (expectUsed) ExpectCommand(*id, kCommands[button].key);
   End();
@@ -409,9 +416,14 @@ void Session::AnswerInputBox(std::string_view bytes) {
   if (!host_.inputBox.IsOpen()) return;
   Begin();
   const std::optional<bool> accepted = host_.inputBox.Answer(bytes);
-  // The host's box holds 255 characters; the callback reads them up to the first NUL.
-  const std::string_view typed = bytes.substr(0, simhost::InputBox::kBufferSize - 1);
-  const std::string text(typed.substr(0, typed.find('\0')));
+  // The host's box takes printable ASCII characters and spaces, 256 of them at most, and ignores
+  // every other byte typed.
+  std::string typed;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && typed.size() < 256) typed.push_back(c);
+  }
+  const std::string& text = typed;
   const bool expectAccepted = SelectTarget(text);
   if (accepted != expectAccepted)
     Fail("the input callback answered %d for a text of %zu bytes", *accepted, text.size());

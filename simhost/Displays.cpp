@@ -230,11 +230,19 @@ const Canvas& Displays::Paint(int id, bool record) {
 
 bool Displays::ConsumeKeyBuffered(int id, DWORD key) {
   HostDisplay& display = Get(id);
+  // The open input box takes every key: none reaches a display, Shift+key included.
+  if (Host::Get().inputBox.IsOpen()) return false;
   return display.object != nullptr && calls_->consumeKeyBuffered(display.object, key);
 }
 
 bool Displays::ConsumeButton(int id, int bt, int event) {
   HostDisplay& display = Get(id);
+  // A click while the input box is open only closes the box, calling nothing.
+  InputBox& box = Host::Get().inputBox;
+  if (box.IsOpen()) {
+    box.Click();
+    return false;
+  }
   return display.object != nullptr && calls_->consumeButton(display.object, bt, event);
 }
 

@@ -156,7 +156,9 @@ class Displays {
   // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h).
   const Canvas& Paint(int id, bool record = true);
 
-  // The display's other operations, as the host calls them.
+  // The display's other operations, as the host calls them. While the input box is open, a key
+  // goes to the box and reaches no display, and a button's click closes the box and reaches no
+  // display either.
   bool ConsumeKeyBuffered(int id, DWORD key);
   bool ConsumeButton(int id, int bt, int event);
   char* ButtonLabel(int id, int bt);

@@ -184,11 +184,12 @@ void oapiOpenInputBox(char* title, InputCallback callback, char* initialText, in
   if (initialText != nullptr) request.initialText = initialText;
   request.visibleWidth = visibleWidth;
   request.userData = userData;
-  if (initialText != nullptr && std::strlen(initialText) >= simhost::InputBox::kBufferSize) {
-    host.WouldCrash("oapiOpenInputBox copies an initial text of " +
-                    std::to_string(std::strlen(initialText)) +
-                    " characters unchecked into its buffer of " +
-                    std::to_string(simhost::InputBox::kBufferSize));
+  // The host strcpy's the initial text into its buffer of 256 characters and the terminator.
+  if (initialText != nullptr && std::strlen(initialText) > simhost::InputBox::kMaxCharacters) {
+    host.WouldCrash(
+        "oapiOpenInputBox copies an initial text of " + std::to_string(std::strlen(initialText)) +
+        " characters with strcpy into its buffer of " +
+        std::to_string(simhost::InputBox::kMaxCharacters) + " characters and the terminator");
   }
   host.inputBox.Open(std::move(request));
 }

@@ -255,6 +255,9 @@ class FlightRun : public Cockpit {
   template <typename Call>
   void Command(double t, const Event& event, json arguments, Call call) {
     const unsigned opened = host_.inputBox.OpenedCount();
+    // The open input box takes every key, and a click closes it: neither reaches the display.
+    if (host_.inputBox.IsOpen())
+      arguments[event.kind == EventKind::Key ? "to_input_box" : "closed_input_box"] = true;
     const bool used = call();
     if (host_.inputBox.OpenedCount() != opened) arguments["input_box"] = *OpenBoxTitle(host_);
     Log(t, event, std::move(arguments), used);

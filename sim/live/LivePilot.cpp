@@ -238,7 +238,7 @@ void LivePilot::Handle(const Input& input) {
       }
       break;
     case Input::Kind::Press:
-      Press(input.x, input.y);
+      Press(input.x, input.y, input.right);
       break;
     case Input::Kind::Release:
       if (pressed_) dirty_ = true;
@@ -252,9 +252,10 @@ void LivePilot::Handle(const Input& input) {
       break;
     case Input::Kind::Text:
       if (boxShown_) {
-        const std::string before = entry_.Text();
-        entry_.Type(input.text);
-        if (entry_.Text() != before) boxRefused_ = false;  // edited: a new answer to give
+        InputBox& box = Host::Get().inputBox;
+        const std::string before = box.IsOpen() ? box.Current()->text : std::string();
+        box.Type(input.text);  // the host's box: what it does not take is ignored
+        if (box.IsOpen() && box.Current()->text != before) boxRefused_ = false;
         dirty_ = true;
       }
       break;
@@ -276,8 +277,16 @@ void LivePilot::Point(int x, int y) {
   dirty_ = true;
 }
 
-void LivePilot::Press(int x, int y) {
-  if (boxShown_) return;  // the box has the keyboard and the pointer until it is answered
+void LivePilot::Press(int x, int y, bool right) {
+  if (boxShown_) {
+    // As in the host, a click anywhere, with either button, closes the box and calls nothing:
+    // recorded as the box cancelled.
+    Event cancel;
+    cancel.kind = EventKind::Answer;
+    Command(cancel);
+    return;
+  }
+  if (right) return;  // the display's buttons are the left button's
   const std::optional<Hit> hit = HitAt(layout_, x, y);
   if (!hit) return;
   const PanelPlace& place = layout_.panels[hit->panel];
@@ -297,7 +306,7 @@ void LivePilot::HandleKey(const Input& input) {
     return;  // the host keeps the Ctrl keys for itself
   }
   if (boxShown_) {
-    HandleBoxKey(input.usage);
+    HandleBoxKey(input);
     return;
   }
   if (input.usage == usage::kEscape && help_) {
@@ -355,15 +364,31 @@ void LivePilot::KeyTo(std::size_t panel, std::uint32_t key) {
   Command(event);
 }
 
-void LivePilot::HandleBoxKey(std::uint32_t key) {
+// The open box takes every key, as the host's does; no key reaches a display meanwhile.
+void LivePilot::HandleBoxKey(const Input& input) {
+  InputBox& box = Host::Get().inputBox;
+  if (!box.IsOpen()) return;
+  const std::uint32_t key = input.usage;
+  // Enter and Esc act only without Shift, Ctrl or Alt (the Ctrl keys never come here).
+  const bool plain = input.shift == Shift::None && !input.alt && !input.ctrl;
   if (key == usage::kReturn || key == usage::kKeypadEnter || key == usage::kEscape) {
+    if (!plain) return;
     Event answer;
     answer.kind = EventKind::Answer;
-    if (key != usage::kEscape) answer.text = entry_.Text();
+    if (key != usage::kEscape) answer.text = box.Current()->text;
     Command(answer);
-  } else if (key == usage::kBackspace) {
-    if (!entry_.Text().empty()) boxRefused_ = false;
-    entry_.Erase();
+    return;
+  }
+  static constexpr std::pair<std::uint32_t, InputBox::Key> kEditKeys[] = {
+      {usage::kLeft, InputBox::Key::Left},           {usage::kRight, InputBox::Key::Right},
+      {usage::kHome, InputBox::Key::Home},           {usage::kEnd, InputBox::Key::End},
+      {usage::kBackspace, InputBox::Key::Backspace}, {usage::kDelete, InputBox::Key::Delete},
+  };
+  for (const auto& [code, edit] : kEditKeys) {
+    if (code != key) continue;
+    const std::string before = box.Current()->text;
+    box.Press(edit);
+    if (box.Current()->text != before) boxRefused_ = false;  // edited: a new answer to give
     dirty_ = true;
   }
 }
@@ -458,7 +483,6 @@ void LivePilot::SyncBox() {
     boxOpened_ = box.OpenedCount();
     boxRefusals_ = open.refusals;
     boxRefused_ = false;
-    entry_.Set(open.text);
     hovered_.reset();
     pressed_.reset();
     dirty_ = true;
@@ -466,7 +490,6 @@ void LivePilot::SyncBox() {
     // Refused: the host keeps the box open with the text as typed, for the pilot to edit.
     boxRefusals_ = open.refusals;
     boxRefused_ = true;
-    entry_.Set(open.text);
     dirty_ = true;
   }
 }
@@ -657,8 +680,14 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   if (boxShown_ && hostBox.IsOpen()) {
     const auto characters =
         static_cast<std::size_t>(std::clamp(hostBox.Current()->visibleWidth, 1, 80));
-    view.box = InputBoxView{hostBox.Current()->title, entry_.Visible(characters), characters,
-                            std::nullopt, boxRefused_};
+    const InputBoxRequest& open = *hostBox.Current();
+    // The part of the text the box has room for: its end, or as far as the cursor when the
+    // cursor stands before that.
+    std::size_t first = open.text.size() > characters ? open.text.size() - characters : 0;
+    first = std::min(first, open.cursor);
+    view.box = InputBoxView{open.title,          open.text.substr(first, characters),
+                            open.cursor - first, characters,
+                            std::nullopt,        boxRefused_};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
       const HostDisplay* display = Host::Get().displays.Find(panels_[i].id);
       if (display != nullptr && display->object == hostBox.Current()->userData) view.box->over = i;
@@ -832,8 +861,10 @@ void LivePilot::Snapshot(const ScriptStep& step) {
       {"status", StatusLines()},
       {"status_columns", statusColumns_},
       {"keys_lines", keyLines_},
-      {"box", boxShown_ ? ordered_json{{"text", entry_.Text()}, {"refused", boxRefused_}}
-                        : ordered_json(nullptr)},
+      {"box",
+       boxShown_ && Host::Get().inputBox.IsOpen()
+           ? ordered_json{{"text", Host::Get().inputBox.Current()->text}, {"refused", boxRefused_}}
+           : ordered_json(nullptr)},
       {"help", help_},
       {"steps", steps_},
       {"module_paints", modulePaints_},

@@ -22,7 +22,6 @@
 #include "LiveView.h"
 #include "StatusLine.h"
 #include "TestScript.h"
-#include "TextEntry.h"
 #include "Window.h"
 #include "sim/app/Flyer.h"
 #include "sim/output/OutputSet.h"
@@ -91,8 +90,8 @@ class LivePilot final : public app::Pilot {
   void Pump(int timeoutMs);
   void Handle(const Input& input);
   void HandleKey(const Input& input);
-  void HandleBoxKey(std::uint32_t usage);
-  void Press(int x, int y);
+  void HandleBoxKey(const Input& input);
+  void Press(int x, int y, bool right);
   void Point(int x, int y);
   void KeyTo(std::size_t panel, std::uint32_t usage);
   void Command(const scenario::Event& event);
@@ -165,7 +164,6 @@ class LivePilot final : public app::Pilot {
   unsigned boxOpened_ = 0;   // the host's count of boxes when the one shown opened
   int boxRefusals_ = 0;      // the refusals of the shown box so far
   bool boxRefused_ = false;  // the text in the box is the one the module refused
-  TextEntry entry_;
 
   std::size_t scriptNext_ = 0;
   bool scriptReady_ = true;  // the last injected step has been handled and a frame drawn since

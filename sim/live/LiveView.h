@@ -14,7 +14,8 @@ namespace sim::live {
 
 struct InputBoxView {
   std::string title;
-  std::string visibleText;          // the end of what was typed, as much as the box shows
+  std::string visibleText;          // what the box shows of the text, the cursor in view
+  std::size_t cursor = 0;           // the cursor's place in visibleText
   std::size_t characters = 20;      // how many characters wide the module asked the box to be
   std::optional<std::size_t> over;  // the panel it stands over; none: the window's middle
   bool refused = false;             // the module refused the text in the box, which stands as typed

@@ -10,7 +10,6 @@
 #include "sim/live/LiveLayout.h"
 #include "sim/live/LiveView.h"
 #include "sim/live/StatusLine.h"
-#include "sim/live/TextEntry.h"
 #include "support/NamedCases.h"
 
 namespace corvane_test {
@@ -72,37 +71,6 @@ TEST(LiveKeyNames, NameKeysByPosition) {
   EXPECT_EQ(UsageByName(""), std::nullopt);
   // Every named letter reaches the display as the code its scenario name gives.
   EXPECT_EQ(HostKeyCode(*UsageByName("M")), 50u);
-}
-
-TEST(LiveTextEntry, ErasesWholeCharactersAndShowsTheEnd) {
-  sim::live::TextEntry entry;
-  entry.Erase();  // nothing to erase
-  EXPECT_EQ(entry.Text(), "");
-  entry.Type("Gr");
-  entry.Type("\xC3\xBC");  // ü, two bytes
-  entry.Type("n");
-  EXPECT_EQ(entry.Visible(2), "\xC3\xBCn");
-  EXPECT_EQ(entry.Visible(20), "Gr\xC3\xBCn");
-  entry.Erase();
-  entry.Erase();
-  EXPECT_EQ(entry.Text(), "Gr");
-  entry.Type(" ");
-  EXPECT_EQ(entry.Text(), "Gr ");  // blanks are text like any other
-}
-
-TEST(LiveTextEntry, HoldsWhatTheHostsBoxHolds) {
-  sim::live::TextEntry entry;
-  entry.Set(std::string(300, 'a'));  // a longer refused or initial text is cut
-  EXPECT_EQ(entry.Text(), std::string(255, 'a'));
-  entry.Type("b");  // full: nothing more goes in
-  EXPECT_EQ(entry.Text().size(), 255u);
-  entry.Erase();
-  entry.Type("\xC3\xBC");  // two bytes where one is free: not half a character
-  EXPECT_EQ(entry.Text(), std::string(254, 'a'));
-  entry.Type("z\xC3\xBC");  // what fits of a typing goes in
-  EXPECT_EQ(entry.Text(), std::string(254, 'a') + "z");
-  entry.Set("Lander");
-  EXPECT_EQ(entry.Text(), "Lander");
 }
 
 TEST(LiveLayout, PanelsSideBySideWithTheirOwnButtons) {

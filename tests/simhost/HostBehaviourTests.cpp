@@ -73,22 +73,121 @@ TEST_F(HostBehaviour, EscapeAndANewBoxCallNothing) {
   EXPECT_TRUE(boxCalls.texts.empty()) << "closing a box calls nothing";
 }
 
-TEST_F(HostBehaviour, TheBoxHoldsAtMost255Characters) {
+TEST_F(HostBehaviour, TheBoxHoldsAtMost256Characters) {
   boxCalls = {};
   OpenBox("Target");
   boxCalls.answer = false;
   host.inputBox.Answer(std::string(300, 'x'));
-  EXPECT_EQ(boxCalls.texts.at(0).size(), 255u);
-  EXPECT_EQ(host.inputBox.Current()->text.size(), 255u);
+  EXPECT_EQ(boxCalls.texts.at(0).size(), 256u);
+  EXPECT_EQ(host.inputBox.Current()->text.size(), 256u);
+  host.inputBox.Press(simhost::InputBox::Key::Home);
+  host.inputBox.Type("y");
+  EXPECT_EQ(host.inputBox.Current()->text, std::string(256, 'x')) << "full: nothing goes in";
+}
+
+// The box takes printable characters and the space and ignores everything else, whatever
+// encoding the pilot's keyboard gives.
+struct Typing {
+  const char* name;
+  std::string typed;
+  std::string held;
+};
+class BoxTyping : public HostBehaviour, public ::testing::WithParamInterface<Typing> {};
+
+TEST_P(BoxTyping, TakesPrintableCharactersAndSpacesOnly) {
+  boxCalls = {};
+  OpenBox("Target");
+  boxCalls.answer = true;
+  EXPECT_EQ(host.inputBox.Answer(GetParam().typed), true);
+  ASSERT_EQ(boxCalls.texts.size(), 1u);
+  EXPECT_EQ(boxCalls.texts[0], GetParam().held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxTyping,
+    ::testing::Values(Typing{"Plain", "Buran", "Buran"},
+                      Typing{"SpacesAreText", " Bu ran ", " Bu ran "},
+                      Typing{"ControlCharactersAreIgnored", "Bu\tr\nan\x7f", "Buran"},
+                      Typing{"ANulIsIgnored", std::string("Bu\0ran", 6), "Buran"},
+                      Typing{"NonAsciiIsIgnored", "Gr\xC3\xBCn", "Grn"}),
+    test_support::CaseName());
+
+// Editing keys move the cursor and erase at it; Enter and Esc act only without a modifier.
+TEST_F(HostBehaviour, TheBoxEditsAtTheCursorAndIgnoresEnterAndEscWithModifiers) {
+  using Key = simhost::InputBox::Key;
+  boxCalls = {};
+  OpenBox("Target");
+  simhost::InputBox& box = host.inputBox;
+  EXPECT_FALSE(box.Press(Key::Backspace).has_value()) << "nothing to erase";
+  box.Type("Bran");
+  box.Press(Key::Left);
+  box.Press(Key::Left);
+  box.Press(Key::Left);
+  box.Type("u");
+  EXPECT_EQ(box.Current()->text, "Buran");
+  box.Press(Key::Home);
+  box.Press(Key::Delete);
+  box.Press(Key::End);
+  box.Press(Key::Backspace);
+  box.Press(Key::Right);  // at the end already
+  box.Type("!");
+  EXPECT_EQ(box.Current()->text, "ura!");
+  for (const simhost::InputBox::Modifiers held :
+       {simhost::InputBox::Modifiers{true, false, false},
+        simhost::InputBox::Modifiers{false, true, false},
+        simhost::InputBox::Modifiers{false, false, true}}) {
+    EXPECT_FALSE(box.Press(Key::Enter, held).has_value());
+    box.Press(Key::Escape, held);
+    EXPECT_TRUE(box.IsOpen());
+  }
+  EXPECT_TRUE(boxCalls.texts.empty());
+  boxCalls.answer = true;
+  EXPECT_EQ(box.Press(Key::Enter), true);
+  EXPECT_THAT(boxCalls.texts, ElementsAre("ura!"));
+  EXPECT_FALSE(box.IsOpen());
+}
+
+TEST_F(HostBehaviour, AnInitialTextIsHeldWithTheCursorAfterIt) {
+  std::string initial = "Bura";
+  char title[] = "Target";
+  oapiOpenInputBox(title, RecordingCallback, initial.data(), 20, nullptr);
+  host.inputBox.Type("n");
+  EXPECT_EQ(host.inputBox.Current()->text, "Buran");
+  std::string longest(256, 'x');
+  oapiOpenInputBox(title, RecordingCallback, longest.data(), 20, nullptr);
+  EXPECT_EQ(host.inputBox.Current()->text, longest);
+  EXPECT_FALSE(host.Fault().has_value()) << "256 characters and the terminator fit";
 }
 
 TEST_F(HostBehaviour, AnInitialTextTooLongForTheBufferWouldCrashTheHost) {
-  std::string initial(256, 'x');
+  std::string initial(257, 'x');
   char title[] = "Target";
   oapiOpenInputBox(title, RecordingCallback, initial.data(), 20, nullptr);
   ASSERT_TRUE(host.Fault().has_value());
   EXPECT_THAT(*host.Fault(),
-              StartsWith("the host would crash: oapiOpenInputBox copies an initial text of 256"));
+              StartsWith("the host would crash: oapiOpenInputBox copies an initial text of 257"));
+}
+
+// A callback that opens a box of its own: accepting, the host closes that new box too; refusing,
+// the new box stays open as it was opened.
+bool reopenAnswer = false;
+bool ReopeningCallback(void*, char*, void*) {
+  OpenBox("Again");
+  return reopenAnswer;
+}
+
+TEST_F(HostBehaviour, ABoxOpenedByTheCallbackIsClosedWhenItAnswersTrue) {
+  char title[] = "Target";
+  for (const bool answer : {true, false}) {
+    reopenAnswer = answer;
+    oapiOpenInputBox(title, ReopeningCallback, nullptr, 20, nullptr);
+    EXPECT_EQ(host.inputBox.Answer("Buran"), answer);
+    EXPECT_EQ(host.inputBox.IsOpen(), !answer);
+    if (!answer) {
+      EXPECT_EQ(host.inputBox.Current()->title, "Again");
+      EXPECT_EQ(host.inputBox.Current()->text, "");
+    }
+  }
 }
 
 TEST_F(HostBehaviour, ObjectNamesAreCopiedAsStrncpyCopiesThem) {
@@ -125,6 +224,14 @@ class PlainDisplay : public MFD {
     if (inConstructor == InConstructor::InvalidateDisplay) InvalidateDisplay();
   }
   void Redraw(HDC) override {}
+  bool ConsumeKeyBuffered(DWORD key) override {
+    Host::Get().journal.Record("key ", key);
+    return true;
+  }
+  bool ConsumeButton(int bt, int) override {
+    Host::Get().journal.Record("button ", bt);
+    return true;
+  }
   void StoreStatus() const override { Host::Get().journal.Record("StoreStatus"); }
   void RecallStatus() override { Host::Get().journal.Record("RecallStatus"); }
   VESSEL* Vessel() const { return pV; }
@@ -274,6 +381,26 @@ TEST_F(HostBehaviour, ACockpitDisplayIsMadeForTheFocusAndAWindowsForItsOwnVessel
   const HostDisplay& window = host.displays.Get(*host.OpenDisplay(256, 256, first));
   EXPECT_EQ(window.vessel, host.world.Find(first)->vessel.get());
   EXPECT_TRUE(window.externalWindow);
+}
+
+// While the box is open it takes every key, and a click anywhere closes it: neither reaches a
+// display, and the box's callback is not called.
+TEST_F(HostBehaviour, TheOpenBoxTakesEveryKeyAndAClickClosesItCallingNothing) {
+  RegisterPlain("Plain", 0x10);
+  const OBJHANDLE ship = host.world.AddVessel("Ship");
+  const int id = *host.displays.Open("Plain", 256, 256, host.world.Find(ship)->vessel.get());
+  boxCalls = {};
+  OpenBox("Target");
+  host.journal.Clear();
+  EXPECT_FALSE(host.displays.ConsumeKeyBuffered(id, 0x14));
+  EXPECT_TRUE(host.inputBox.IsOpen()) << "a key leaves the box open";
+  EXPECT_FALSE(host.displays.ConsumeButton(id, 0, 1));
+  EXPECT_FALSE(host.inputBox.IsOpen()) << "a click closes it";
+  EXPECT_TRUE(host.journal.Matching("key ").empty());
+  EXPECT_TRUE(host.journal.Matching("button ").empty());
+  EXPECT_TRUE(boxCalls.texts.empty());
+  EXPECT_TRUE(host.displays.ConsumeKeyBuffered(id, 0x14)) << "the box closed, keys reach it again";
+  EXPECT_TRUE(host.displays.ConsumeButton(id, 0, 1));
 }
 
 TEST_F(HostBehaviour, ASwitchCreatesTheNewDisplayBeforeClosingTheOldWithTheSameId) {
