@@ -28,6 +28,9 @@ using scenario::EventKind;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kFigureInterval = std::chrono::seconds(1);
+// The host paints a display at most 10 times a second of real time; a status line that only
+// counts the time on is drawn no more often either.
+constexpr auto kPaintInterval = std::chrono::milliseconds(100);
 // However long nothing is due, the pilot looks up this often: a clock that jumped cannot stall it.
 constexpr auto kLongestWait = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
@@ -159,7 +162,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     TakeEvents();
     if (visible_) Refresh(now);
     if (awaited_) pumpNow_ = true;  // the injected input is still on its way
-    if (now >= nextFrame_ && FrameWanted()) {
+    if (const auto due = FrameDue(); due && now >= *due) {
       DrawFrame(now);
       if (!pumpNow_) scriptReady_ = true;
     }
@@ -179,27 +182,39 @@ int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
     until = std::min(until, now + std::chrono::duration_cast<Clock::duration>(toStep));
   }
   if (visible_) {
-    const auto interval = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(options_.refresh));
-    Host& host = Host::Get();
     for (const Panel& panel : panels_) {
-      const HostDisplay* display = host.displays.Find(panel.id);
-      if (display == nullptr) continue;
-      if (panel.paintNow || display->invalidations != panel.invalidations) return 0;
-      until = std::min(until, panel.lastPaint + interval);
+      if (Host::Get().displays.Find(panel.id) == nullptr) continue;
+      const Clock::time_point earliest = panel.lastPaint + kPaintInterval;
+      if (PaintAsked(panel)) {
+        until = std::min(until, earliest);
+      } else if (!paused_) {
+        // Its refresh interval of simulation time, in real time at this speed.
+        const std::chrono::duration<double> toRefresh(
+            std::max(0.0, panel.lastPaintSim + options_.refresh - simClock_) / speed_);
+        until = std::min(
+            until,
+            std::max(earliest, now + std::chrono::duration_cast<Clock::duration>(toRefresh)));
+      }
     }
   }
-  if (FrameWanted()) until = std::min(until, nextFrame_);
+  if (const auto due = FrameDue()) until = std::min(until, *due);
   if (waitEnds_) until = std::min(until, *waitEnds_);
   if (until <= now) return 0;
   // Rounded up: woken a little late rather than early, to find nothing due yet.
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
 }
 
-bool LivePilot::FrameWanted() const {
-  if (!scriptReady_) return true;  // the script goes on once a frame shows its last step
-  if (!visible_) return false;     // nothing can be seen: drawn once shown again
-  return dirty_ || Joined(StatusLines()) != shownStatus_ || Title() != shownTitle_;
+std::optional<LivePilot::Clock::time_point> LivePilot::FrameDue() const {
+  // The script goes on once a frame shows its last step.
+  if (!scriptReady_ || (visible_ && dirty_)) return nextFrame_;
+  if (!visible_) return std::nullopt;  // nothing can be seen: drawn once shown again
+  if (Joined(StatusLines()) == shownStatus_ && Title() == shownTitle_) return std::nullopt;
+  return std::max(nextFrame_, lastFrame_ + kPaintInterval);
+}
+
+bool LivePilot::PaintAsked(const Panel& panel) const {
+  const HostDisplay* display = Host::Get().displays.Find(panel.id);
+  return panel.paintNow || (display != nullptr && display->invalidations != panel.invalidations);
 }
 
 void LivePilot::Pump(int timeoutMs) {
@@ -511,6 +526,7 @@ void LivePilot::TakeEvents() {
       if (const HostDisplay* display = host.displays.Find(panel->id)) {
         panel->invalidations = display->invalidations;
         panel->lastPaint = Clock::now();
+        panel->lastPaintSim = simClock_;
         panel->paintNow = false;
         ++modulePaints_;
         TakeFrame(*panel, render::Capture(*display));
@@ -524,15 +540,13 @@ void LivePilot::TakeEvents() {
 }
 
 void LivePilot::Refresh(Clock::time_point now) {
-  Host& host = Host::Get();
-  const auto interval = std::chrono::duration<double>(options_.refresh);
+  // As the host paints: when asked, or at the refresh interval of simulation time (which does
+  // not pass while paused), and never sooner than a tenth of a second of real time after the last.
   for (Panel& panel : panels_) {
-    const HostDisplay* display = host.displays.Find(panel.id);
-    if (display == nullptr) continue;
-    if (panel.paintNow || display->invalidations != panel.invalidations ||
-        now - panel.lastPaint >= interval) {
-      PaintPanel(panel, now);
-    }
+    if (Host::Get().displays.Find(panel.id) == nullptr) continue;
+    if (now - panel.lastPaint < kPaintInterval) continue;
+    const bool due = !paused_ && simClock_ >= panel.lastPaintSim + options_.refresh;
+    if (PaintAsked(panel) || due) PaintPanel(panel, now);
   }
 }
 
@@ -545,6 +559,7 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   const HostDisplay& display = host.displays.Get(panel.id);
   panel.invalidations = display.invalidations;
   panel.lastPaint = now;
+  panel.lastPaintSim = simClock_;
   panel.paintNow = false;
   TakeFrame(panel, render::Capture(display));
 }
@@ -650,6 +665,7 @@ HelpView LivePilot::Help() const {
 
 void LivePilot::DrawFrame(Clock::time_point now) {
   nextFrame_ = now + frameInterval_;
+  lastFrame_ = now;
   if (now - figureShown_ >= kFigureInterval && !recentFrames_.empty()) {
     // The median of the frames since the figure was last renewed: one slow frame (the first,
     // which loads the fonts) does not stand for a second of them.
