@@ -77,6 +77,12 @@ std::vector<int> Host::RemoveVessel(OBJHANDLE vessel) {
   return displays.ReopenCockpit(next->vessel.get());
 }
 
+void Host::OlderRegistrationUsed() {
+  if (release != Release::Orbiter2024 || olderRegistrationLogged_) return;
+  olderRegistrationLogged_ = true;
+  log.emplace_back("obsolete function used: oapiRegisterMFDMode(MFDMODESPEC&)");
+}
+
 void Host::WouldHang(const std::string& what) { KeepFault("the host would hang: " + what); }
 
 void Host::WouldCrash(const std::string& what) { KeepFault("the host would crash: " + what); }
@@ -98,6 +104,9 @@ void Host::Reset() {
   moduleApiVersion.reset();
   stepCallbacks = StepCallbacks::PostStep;
   date2IntOverride.reset();
+  release = Release::Orbiter2024;
+  log.clear();
+  olderRegistrationLogged_ = false;
   hiddenExports.clear();
   exportAliases.clear();
   fault_.reset();

@@ -46,6 +46,15 @@ class Host {
   // a step for).
   enum class StepCallbacks { PostStep, Timestep, Both };
   StepCallbacks stepCallbacks = StepCallbacks::PostStep;
+  // The release whose own behaviour the stand-in shows where 2016 and 2024 differ: the 2024 host
+  // logs the older oapiRegisterMFDMode(MFDMODESPEC&) as obsolete, once.
+  enum class Release { Orbiter2016, Orbiter2024 };
+  Release release = Release::Orbiter2024;
+  // The lines the host writes to its own log (Orbiter.log), in the stand-in's words.
+  std::vector<std::string> log;
+  // The module registered a mode with the older MFDMODESPEC: the 2024 host logs it, once a run.
+  void OlderRegistrationUsed();
+
   // Date2Int answers this instead of the decoded date when set.
   std::optional<int> date2IntOverride;
   // The module's own-export lookup (GetProcAddress) fails for these names ...
@@ -99,6 +108,7 @@ class Host {
 
   ModuleLoader loader_;
   bool startedInInitLib_ = false;
+  bool olderRegistrationLogged_ = false;
   std::optional<std::string> fault_;
 };
 

@@ -105,16 +105,24 @@ int Date2Int(char* date) {
   return version;
 }
 
-int oapiRegisterMFDMode(MFDMODESPECEX& mode) {
-  MFDMODESPEC plain{mode.name, mode.key, mode.msgproc};
-  return oapiRegisterMFDMode(plain);
-}
+namespace {
 
-int oapiRegisterMFDMode(MFDMODESPEC& mode) {
+int RegisterMode(const MFDMODESPEC& mode) {
   const int id = Host::Get().displays.Register(mode);
   Log("oapiRegisterMFDMode(", Quoted{mode.name}, ", ", mode.key, ", ",
       HexOf{reinterpret_cast<const void*>(mode.msgproc)}, ") -> ", id);
   return id;
+}
+
+}  // namespace
+
+int oapiRegisterMFDMode(MFDMODESPECEX& mode) {
+  return RegisterMode(MFDMODESPEC{mode.name, mode.key, mode.msgproc});
+}
+
+int oapiRegisterMFDMode(MFDMODESPEC& mode) {
+  Host::Get().OlderRegistrationUsed();
+  return RegisterMode(mode);
 }
 
 bool oapiUnregisterMFDMode(int modeId) {

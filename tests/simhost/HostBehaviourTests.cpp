@@ -278,6 +278,25 @@ TEST_F(HostBehaviour, PluginModesAreNumberedFrom11AndKey0AsksForNoKey) {
   EXPECT_EQ(RegisterPlain("First", 0x10), 11) << "numbered afresh for every flight";
 }
 
+// The 2024 host accepts the older registration and logs it as obsolete, once a run; the current
+// form is not logged, and the 2016 host logs neither.
+TEST_F(HostBehaviour, The2024HostLogsTheOlderRegistrationOnceAsObsolete) {
+  std::string name = "Current";
+  MFDMODESPECEX current{name.data(), 0x10, nullptr, PlainHandler};
+  oapiRegisterMFDMode(current);
+  EXPECT_TRUE(host.log.empty());
+  RegisterPlain("Older", 0x11);
+  RegisterPlain("Older again", 0x12);
+  EXPECT_THAT(host.log, ElementsAre("obsolete function used: oapiRegisterMFDMode(MFDMODESPEC&)"));
+  host.Reset();
+  RegisterPlain("Older", 0x11);
+  EXPECT_EQ(host.log.size(), 1u) << "once in every run";
+  host.Reset();
+  host.release = Host::Release::Orbiter2016;
+  RegisterPlain("Older", 0x11);
+  EXPECT_TRUE(host.log.empty());
+}
+
 // The host writes a display's members only once the handler has returned it: the display's
 // operations that read them crash the host when called from the constructor.
 struct ConstructorCall {
