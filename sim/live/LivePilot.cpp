@@ -518,6 +518,11 @@ void LivePilot::TakeEvents() {
   if (displaysChanged) SyncDisplays();
   Host& host = Host::Get();
   for (const Event& event : carried_) {
+    if (event.kind == EventKind::Focus || event.kind == EventKind::Remove) {
+      // A focus switch made the cockpit's displays anew, under their ids: the host paints them.
+      for (Panel& panel : panels_) panel.paintNow = true;
+      continue;
+    }
     auto panel = std::find_if(panels_.begin(), panels_.end(),
                               [&](const Panel& p) { return p.display == event.display; });
     if (panel == panels_.end()) continue;

@@ -437,6 +437,24 @@ TEST_F(LivePilot, TheBoxEditsAsTheHostsAndAClickAnywhereClosesIt) {
   EXPECT_EQ(FlyAgain(session), session.transcriptText);
 }
 
+// A focus switch in the scenario resets the window's displays as the host resets the cockpit:
+// both are made anew for the new focus, and the target follows it.
+TEST_F(LivePilot, AFocusSwitchReopensTheDisplaysAndTheTargetFollows) {
+  const std::string scenario = std::string(kTwoDisplays)
+                                   .replace(std::string(kTwoDisplays).rfind("]}"), 2,
+                                            R"(, {"t": 2, "event": "focus", "vessel": "B"},
+                      {"t": 3, "event": "paint", "display": "one", "picture": "after"}]})");
+  StandInWindow window;
+  const Session session = Fly(window, {UntilStep(4), kQuit}, scenario.c_str());
+  const std::vector<nlohmann::json> switches = Of(session, "focus");
+  ASSERT_EQ(switches.size(), 1u);
+  EXPECT_EQ(switches[0]["closed_and_reopened"], nlohmann::json({"one", "two"}));
+  const std::vector<nlohmann::json> paints = Of(session, "paint");
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(paints[0]["title"], "Atmosphere: Earth     Tgt: B");
+  EXPECT_EQ(FlyAgain(session), session.transcriptText);
+}
+
 TEST_F(LivePilot, TheWindowFitsTheScreenAndFollowsTheUsersSize) {
   StandInWindow window;
   window.screen = {1200, 800};           // two displays at scale 2 want 1664 pixels
