@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -42,7 +43,7 @@ bool RecordingCallback(void* id, char* text, void*) {
 
 void OpenBox(const char* title) {
   char titleText[64];
-  std::strncpy(titleText, title, sizeof titleText);
+  std::snprintf(titleText, sizeof titleText, "%s", title);
   oapiOpenInputBox(titleText, RecordingCallback, nullptr, 20, nullptr);
 }
 
