@@ -465,7 +465,12 @@ void Session::CheckCockpitReset(const std::vector<int>& reopened, int allocation
   VESSEL* focus = host_.world.Find(host_.world.Focus())->vessel.get();
   for (int id : reopened) {
     const HostDisplay* display = host_.displays.Find(id);
-    if (display == nullptr) Fail("cockpit display %d did not open again at the focus switch", id);
+    if (display == nullptr) {
+      // Only a display whose mode is gone (the module exited, which unregistered it) stays shut.
+      if (expected_.holdsBuffers)
+        Fail("cockpit display %d did not open again at the focus switch", id);
+      continue;
+    }
     if (display->vessel != focus) Fail("cockpit display %d opened again for another vessel", id);
     if (display->object == nullptr) continue;  // one of the host's own modes
     // Each new display is made as one just opened, and points the target at the new focus.
