@@ -702,13 +702,9 @@ void LivePilot::DrawFrame(Clock::time_point now) {
     const auto characters =
         static_cast<std::size_t>(std::clamp(hostBox.Current()->visibleWidth, 1, 80));
     const InputBoxRequest& open = *hostBox.Current();
-    // The part of the text the box has room for: its end, or as far as the cursor when the
-    // cursor stands before that.
-    std::size_t first = open.text.size() > characters ? open.text.size() - characters : 0;
-    first = std::min(first, open.cursor);
-    view.box = InputBoxView{open.title,          open.text.substr(first, characters),
-                            open.cursor - first, characters,
-                            std::nullopt,        boxRefused_};
+    BoxLine line = VisibleBoxLine(open.text, open.cursor, characters);
+    view.box = InputBoxView{open.title, std::move(line.text), line.cursor,
+                            characters, std::nullopt,         boxRefused_};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
       const HostDisplay* display = Host::Get().displays.Find(panels_[i].id);
       if (display != nullptr && display->object == hostBox.Current()->userData) view.box->over = i;

@@ -165,6 +165,12 @@ double StatusAdvance() {
 
 }  // namespace
 
+BoxLine VisibleBoxLine(const std::string& text, std::size_t cursor, std::size_t characters) {
+  cursor = std::min(cursor, text.size());
+  const std::size_t first = std::min(text.size() - std::min(text.size(), characters), cursor);
+  return {text.substr(first, characters), cursor - first};
+}
+
 std::size_t StatusColumns(int widthAtScaleOne) {
   const double room = widthAtScaleOne - 2 * kStatusMargin;
   return room <= 0 ? 1 : std::max<std::size_t>(1, static_cast<std::size_t>(room / StatusAdvance()));

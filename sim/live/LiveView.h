@@ -53,4 +53,12 @@ void ComposeWindow(cairo_surface_t* window, const LiveLayout& layout, const Wind
 // scale 1 (the text grows with the scale, so the figure holds at every scale).
 std::size_t StatusColumns(int widthAtScaleOne);
 
+// What a box `characters` wide shows of `text` with the cursor at `cursor`: the end of the text,
+// or from the cursor on when the cursor stands before that; `cursor` in it.
+struct BoxLine {
+  std::string text;
+  std::size_t cursor = 0;
+};
+BoxLine VisibleBoxLine(const std::string& text, std::size_t cursor, std::size_t characters);
+
 }  // namespace sim::live

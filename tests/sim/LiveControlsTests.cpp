@@ -73,6 +73,37 @@ TEST(LiveKeyNames, NameKeysByPosition) {
   EXPECT_EQ(HostKeyCode(*UsageByName("M")), 50u);
 }
 
+// The box shows the end of a text too long for it, or, with the cursor moved back, the text from
+// the cursor on; the cursor always in view.
+struct ShownBox {
+  const char* name;
+  std::string text;
+  std::size_t cursor;
+  std::size_t characters;
+  std::string shown;
+  std::size_t shownCursor;
+};
+class BoxLineShown : public ::testing::TestWithParam<ShownBox> {};
+
+TEST_P(BoxLineShown, KeepsTheCursorInView) {
+  const ShownBox& c = GetParam();
+  const sim::live::BoxLine line = sim::live::VisibleBoxLine(c.text, c.cursor, c.characters);
+  EXPECT_EQ(line.text, c.shown);
+  EXPECT_EQ(line.cursor, c.shownCursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxLineShown,
+    ::testing::Values(ShownBox{"Empty", "", 0, 20, "", 0},
+                      ShownBox{"ShortAtItsEnd", "Buran", 5, 20, "Buran", 5},
+                      ShownBox{"ShortCursorInside", "Buran", 2, 20, "Buran", 2},
+                      ShownBox{"LongShowsItsEnd", "Orbital Test Vehicle", 20, 8, " Vehicle", 8},
+                      ShownBox{"LongCursorBackShowsFromIt", "Orbital Test Vehicle", 8, 8,
+                               "Test Veh", 0},
+                      ShownBox{"LongCursorInTheEnd", "Orbital Test Vehicle", 15, 8, " Vehicle", 3},
+                      ShownBox{"CursorPastTheEndIsAtTheEnd", "Buran", 9, 3, "ran", 3}),
+    CaseName());
+
 TEST(LiveLayout, PanelsSideBySideWithTheirOwnButtons) {
   const auto layout =
       sim::live::LayOutWindow({{"left", 1, 256, 256}, {"right", 2, 320, 200}}, 2, 3);
