@@ -41,10 +41,6 @@ simhost::GraphRecord* GraphAt(HostGraphSet* set, int graph) {
   return &set->graphs[static_cast<std::size_t>(graph)];
 }
 
-}  // namespace
-
-namespace simhost::bases {
-
 // The host writes a display's instrument pointer only once the handler has returned the object:
 // called before that (from the display's constructor), MFD::Title and MFD::InvalidateDisplay
 // read the instrument through a null pointer.
@@ -55,6 +51,10 @@ bool BeforeHostMembers(Host& host, const HostDisplay* instrument, const char* ca
                   "constructor): the host reads the display's instrument through a null pointer");
   return true;
 }
+
+}  // namespace
+
+namespace simhost::bases {
 
 void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
   Host& host = Host::Get();
