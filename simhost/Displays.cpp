@@ -55,7 +55,8 @@ int Displays::Register(const MFDMODESPEC& request) {
   mode.name = request.name != nullptr ? request.name : "";
   mode.requestedKey = request.key;
   mode.key = request.key;
-  if (KeyTaken(mode.key)) {
+  // Key 0 is the host's "no key": such a mode is reached from the mode page only.
+  if (mode.key != 0 && KeyTaken(mode.key)) {
     mode.key = 0;  // none left: the mode is reached from the mode page only
     for (DWORD spare : kSpareModeKeys) {
       if (!KeyTaken(spare)) {
@@ -88,15 +89,17 @@ const RegisteredMode* Displays::FindMode(std::string_view name) const {
 }
 
 std::optional<int> Displays::Open(std::string_view modeName, std::uint32_t width,
-                                  std::uint32_t height, VESSEL* vessel) {
-  const std::optional<int> id = Create(nextDisplayId_, modeName, width, height, vessel);
+                                  std::uint32_t height, VESSEL* vessel, bool externalWindow) {
+  const std::optional<int> id =
+      Create(nextDisplayId_, modeName, width, height, vessel, externalWindow);
   if (id) ++nextDisplayId_;
   return id;
 }
 
 std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint32_t width,
-                                    std::uint32_t height, VESSEL* vessel) {
+                                    std::uint32_t height, VESSEL* vessel, bool externalWindow) {
   auto display = std::make_unique<HostDisplay>();
+  display->externalWindow = externalWindow;
   display->id = id;
   display->width = width;
   display->height = height;
@@ -152,7 +155,7 @@ bool Displays::Switch(int id, std::string_view modeName) {
   // The old display stays alive until the new one exists, under the same id.
   std::unique_ptr<HostDisplay> old = std::move(it->second);
   displays_.erase(it);
-  if (!Create(id, modeName, old->width, old->height, old->vessel)) {
+  if (!Create(id, modeName, old->width, old->height, old->vessel, old->externalWindow)) {
     displays_[id] = std::move(old);
     return false;
   }
@@ -172,6 +175,26 @@ void Displays::Close(int id) {
   if (it == displays_.end()) return;
   Destroy(*it->second);
   displays_.erase(it);
+}
+
+std::vector<int> Displays::ReopenCockpit(VESSEL* vessel) {
+  struct Closed {
+    int id;
+    std::string mode;
+    std::uint32_t width, height;
+  };
+  std::vector<Closed> closed;
+  for (const auto& [id, display] : displays_) {
+    if (!display->externalWindow)
+      closed.push_back({id, display->mode, display->width, display->height});
+  }
+  for (const Closed& display : closed) Close(display.id);
+  std::vector<int> ids;
+  for (const Closed& display : closed) {
+    Create(display.id, display.mode, display.width, display.height, vessel, false);
+    ids.push_back(display.id);
+  }
+  return ids;
 }
 
 void Displays::CloseAll() {
@@ -207,11 +230,19 @@ const Canvas& Displays::Paint(int id, bool record) {
 
 bool Displays::ConsumeKeyBuffered(int id, DWORD key) {
   HostDisplay& display = Get(id);
+  // The open input box takes every key: none reaches a display, Shift+key included.
+  if (Host::Get().inputBox.IsOpen()) return false;
   return display.object != nullptr && calls_->consumeKeyBuffered(display.object, key);
 }
 
 bool Displays::ConsumeButton(int id, int bt, int event) {
   HostDisplay& display = Get(id);
+  // A click while the input box is open only closes the box, calling nothing.
+  InputBox& box = Host::Get().inputBox;
+  if (box.IsOpen()) {
+    box.Click();
+    return false;
+  }
   return display.object != nullptr && calls_->consumeButton(display.object, bt, event);
 }
 
@@ -228,9 +259,9 @@ int Displays::ButtonMenu(int id, const MFDBUTTONMENU** menu) {
 void Displays::Clear() {
   CloseAll();
   modes_.clear();
-  // Numbered from 1 again, so that a flight numbers its displays the same way however many
-  // flights this process flew before it.
-  nextModeId_ = 1;
+  // Numbered from the start again, so that a flight numbers its modes and displays the same way
+  // however many flights this process flew before it.
+  nextModeId_ = kFirstPluginModeId;
   nextDisplayId_ = 1;
 }
 

@@ -97,8 +97,10 @@ struct HostDisplay {
   VESSEL* vessel = nullptr;
   // Owned: destroyed when the display closes. In a host of another ABI than the module's, call it
   // only through the Displays operations below (they go through DisplayCalls).
-  MFD* object = nullptr;                 // null for a display in one of the host's own modes
-  std::string mode;                      // the name of the display's mode
+  MFD* object = nullptr;  // null for a display in one of the host's own modes
+  std::string mode;       // the name of the display's mode
+  // In an external window of its own rather than on the cockpit: a focus switch leaves it open.
+  bool externalWindow = false;
   MFDMessageProc handler = nullptr;      // of the display's mode; it gets message 2 at close
   int openMessage = 0;                   // the message that gave the object: 4 or 1
   bool isMfd2 = false;                   // what the host's dynamic_cast<MFD2*> found
@@ -112,7 +114,9 @@ namespace simhost {
 class Displays {
  public:
   // Display modes. A plug-in mode whose key is taken (the host's own modes hold O, S, M, H, L, D,
-  // A, Y, X and C) gets the first free one of 1 ... 9, 0, as the host gives it.
+  // A, Y, X and C) gets the first free one of 1 ... 9, 0, as the host gives it; a mode asking for
+  // key 0 asks for no key and gets none. The host's own modes hold ids 0 to 10: plug-in modes are
+  // numbered from 11.
   int Register(const MFDMODESPEC& request);
   bool Unregister(int id);
   const RegisteredMode* FindMode(std::string_view name) const;
@@ -126,7 +130,13 @@ class Displays {
   // A display in one of the host's own modes (kBuiltInModes) has no object of the module's. A
   // handler answering message 1 with 0 is a fault: the host would write into address 0.
   std::optional<int> Open(std::string_view mode, std::uint32_t width, std::uint32_t height,
-                          VESSEL* vessel);
+                          VESSEL* vessel, bool externalWindow = false);
+  // The host's panel reset at a focus switch: every cockpit display is closed (StoreStatus,
+  // message 2, delete), and only then is each opened again under its id, in its last mode, for
+  // `vessel` (messages 4/1, RecallStatus). Displays in external windows stay as they are. Returns
+  // the ids of the cockpit displays closed, in the order they were opened again; a display whose
+  // mode gives no object any more is not among the open ones afterwards.
+  std::vector<int> ReopenCockpit(VESSEL* vessel);
   // Switches an open display to another mode as the host does: the new mode's display is
   // created first, with the same id, and only then is the old one closed. False when the display
   // is not open or the new mode gave no display (the old one then stays).
@@ -146,7 +156,9 @@ class Displays {
   // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h).
   const Canvas& Paint(int id, bool record = true);
 
-  // The display's other operations, as the host calls them.
+  // The display's other operations, as the host calls them. While the input box is open, a key
+  // goes to the box and reaches no display, and a button's click closes the box and reaches no
+  // display either.
   bool ConsumeKeyBuffered(int id, DWORD key);
   bool ConsumeButton(int id, int bt, int event);
   char* ButtonLabel(int id, int bt);
@@ -157,6 +169,8 @@ class Displays {
   static constexpr DWORD kCharHeight = 14;
 
   void SetCalls(const DisplayCalls& calls) { calls_ = &calls; }
+
+  static constexpr int kFirstPluginModeId = 11;
 
   // Called by the MFD base's constructor: the display being opened, if any.
   HostDisplay* Opening() { return opening_; }
@@ -171,11 +185,11 @@ class Displays {
   HostDisplay* opening_ = nullptr;
   const DisplayCalls* calls_ = &NativeDisplayCalls();
   std::optional<int> Create(int id, std::string_view mode, std::uint32_t width,
-                            std::uint32_t height, VESSEL* vessel);
+                            std::uint32_t height, VESSEL* vessel, bool externalWindow);
   void Destroy(HostDisplay& display);
   bool KeyTaken(DWORD key) const;
 
-  int nextModeId_ = 1;
+  int nextModeId_ = kFirstPluginModeId;
   int nextDisplayId_ = 1;
 };
 

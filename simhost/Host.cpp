@@ -57,7 +57,30 @@ std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, 
   // A cockpit display always belongs to a vessel: without one there is nothing to open.
   SimObject* owner = world.LiveVessel(vessel != nullptr ? vessel : world.Focus());
   if (owner == nullptr) return std::nullopt;
-  return displays.Open("Corvane", width, height, owner->vessel.get());
+  return displays.Open("Corvane", width, height, owner->vessel.get(), vessel != nullptr);
+}
+
+std::vector<int> Host::SwitchFocus(OBJHANDLE vessel) {
+  SimObject* focus = world.LiveVessel(vessel);
+  if (focus == nullptr || vessel == world.Focus()) return {};
+  world.SetFocus(vessel);
+  journal.Record("focus switch to ", std::string_view(focus->name));
+  return displays.ReopenCockpit(focus->vessel.get());
+}
+
+std::vector<int> Host::RemoveVessel(OBJHANDLE vessel) {
+  const OBJHANDLE focus = world.Focus();
+  world.Remove(vessel);
+  SimObject* next = world.LiveVessel(world.Focus());
+  if (world.Focus() == focus || next == nullptr) return {};
+  journal.Record("focus switch to ", std::string_view(next->name));
+  return displays.ReopenCockpit(next->vessel.get());
+}
+
+void Host::OlderRegistrationUsed() {
+  if (release != Release::Orbiter2024 || olderRegistrationLogged_) return;
+  olderRegistrationLogged_ = true;
+  log.emplace_back("obsolete function used: oapiRegisterMFDMode(MFDMODESPEC&)");
 }
 
 void Host::WouldHang(const std::string& what) { KeepFault("the host would hang: " + what); }
@@ -81,6 +104,9 @@ void Host::Reset() {
   moduleApiVersion.reset();
   stepCallbacks = StepCallbacks::PostStep;
   date2IntOverride.reset();
+  release = Release::Orbiter2024;
+  log.clear();
+  olderRegistrationLogged_ = false;
   hiddenExports.clear();
   exportAliases.clear();
   fault_.reset();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Displays.h"
 #include "InputBox.h"
@@ -45,6 +46,15 @@ class Host {
   // a step for).
   enum class StepCallbacks { PostStep, Timestep, Both };
   StepCallbacks stepCallbacks = StepCallbacks::PostStep;
+  // The release whose own behaviour the stand-in shows where 2016 and 2024 differ: the 2024 host
+  // logs the older oapiRegisterMFDMode(MFDMODESPEC&) as obsolete, once.
+  enum class Release { Orbiter2016, Orbiter2024 };
+  Release release = Release::Orbiter2024;
+  // The lines the host writes to its own log (Orbiter.log), in the stand-in's words.
+  std::vector<std::string> log;
+  // The module registered a mode with the older MFDMODESPEC: the 2024 host logs it, once a run.
+  void OlderRegistrationUsed();
+
   // Date2Int answers this instead of the decoded date when set.
   std::optional<int> date2IntOverride;
   // The module's own-export lookup (GetProcAddress) fails for these names ...
@@ -65,10 +75,21 @@ class Host {
 
   void Timestep(double simulationTime, double step = 0.0);
 
-  // Opens a display in the module's "Corvane" mode, belonging to `vessel` (the focus when null).
-  // Nothing opens without a live vessel to belong to, or when the module gives no display object.
+  // Opens a display in the module's "Corvane" mode. Without a vessel it is a cockpit display,
+  // which the host always makes for the focus vessel; with one it is a display in an external
+  // window, made for that vessel, which a focus switch leaves open. Nothing opens without a live
+  // vessel to belong to, or when the module gives no display object.
   std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
+
+  // Moves the focus to `vessel` as the host does: the cockpit is reset, every cockpit display
+  // closed and opened again in its last mode for the new focus (Displays::ReopenCockpit), and the
+  // displays in external windows are only told. Nothing happens when `vessel` is no live vessel
+  // or has the focus already. Returns the ids of the cockpit displays closed and opened again.
+  std::vector<int> SwitchFocus(OBJHANDLE vessel);
+  // The vessel leaves the world; when it had the focus, the focus moves on (World::Remove) and
+  // the cockpit is reset for the new focus as at any focus switch. Returns the displays reopened.
+  std::vector<int> RemoveVessel(OBJHANDLE vessel);
 
   // Where the released host would hang for good or crash, the stand-in goes on (it never loops
   // or crashes itself) and keeps the first such fault: "the host would hang: ..." or "the host
@@ -87,6 +108,7 @@ class Host {
 
   ModuleLoader loader_;
   bool startedInInitLib_ = false;
+  bool olderRegistrationLogged_ = false;
   std::optional<std::string> fault_;
 };
 

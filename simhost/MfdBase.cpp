@@ -41,6 +41,17 @@ simhost::GraphRecord* GraphAt(HostGraphSet* set, int graph) {
   return &set->graphs[static_cast<std::size_t>(graph)];
 }
 
+// The host writes a display's instrument pointer only once the handler has returned the object:
+// called before that (from the display's constructor), MFD::Title and MFD::InvalidateDisplay
+// read the instrument through a null pointer.
+bool BeforeHostMembers(Host& host, const HostDisplay* instrument, const char* call) {
+  if (instrument != nullptr) return false;
+  host.WouldCrash(std::string(call) +
+                  " was called before the host wrote the display's members (from its "
+                  "constructor): the host reads the display's instrument through a null pointer");
+  return true;
+}
+
 }  // namespace
 
 namespace simhost::bases {
@@ -48,6 +59,7 @@ namespace simhost::bases {
 void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
   Host& host = Host::Get();
   host.journal.Record("MFD::Title(", DisplayId{instrument}, ", ", Quoted{title}, ")");
+  if (BeforeHostMembers(host, instrument, "MFD::Title")) return;
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas != nullptr && canvas->record) canvas->title = title != nullptr ? title : "";
     // The host draws the title in light grey and leaves that colour in force on the device context.
@@ -61,7 +73,8 @@ void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
 void InvalidateDisplay(HostDisplay* instrument) {
   Host& host = Host::Get();
   host.journal.Record("MFD::InvalidateDisplay(", DisplayId{instrument}, ")");
-  if (instrument != nullptr) ++instrument->invalidations;
+  if (BeforeHostMembers(host, instrument, "MFD::InvalidateDisplay")) return;
+  ++instrument->invalidations;
 }
 
 HostGraphSet* NewGraphSet(DWORD width, DWORD height, VESSEL* vessel) {

@@ -168,12 +168,15 @@ class FlightRun : public Cockpit {
   void CarryEvent(const Event& event, double t) {
     switch (event.kind) {
       case EventKind::Focus:
-        host_.world.SetFocus(flight_.Find(event.vessel));
-        Log(t, event, {{"vessel", event.vessel}}, nullptr);
+        Log(t, event,
+            WithReopened({{"vessel", event.vessel}}, host_.SwitchFocus(flight_.Find(event.vessel))),
+            nullptr);
         break;
       case EventKind::Remove:
-        host_.world.Remove(flight_.Find(event.vessel));
-        Log(t, event, {{"vessel", event.vessel}}, nullptr);
+        Log(t, event,
+            WithReopened({{"vessel", event.vessel}},
+                         host_.RemoveVessel(flight_.Find(event.vessel))),
+            nullptr);
         break;
       case EventKind::Open:
         Open(event, t);
@@ -213,6 +216,20 @@ class FlightRun : public Cockpit {
                                               std::move(arguments), std::move(result)));
   }
 
+  // A focus switch resets the cockpit: the transcript names the cockpit displays the host
+  // closed and opened again for the new focus, in the order it opened them.
+  json WithReopened(json arguments, const std::vector<int>& ids) const {
+    if (ids.empty()) return arguments;
+    json names = json::array();
+    for (int id : ids) {
+      for (const auto& [name, open] : displays_) {
+        if (open == id) names.push_back(name);
+      }
+    }
+    arguments["closed_and_reopened"] = std::move(names);
+    return arguments;
+  }
+
   // The display an event names, or null (logged) when it did not open.
   HostDisplay* Display(const Event& event, double t) {
     auto it = displays_.find(event.display);
@@ -238,6 +255,9 @@ class FlightRun : public Cockpit {
   template <typename Call>
   void Command(double t, const Event& event, json arguments, Call call) {
     const unsigned opened = host_.inputBox.OpenedCount();
+    // The open input box takes every key, and a click closes it: neither reaches the display.
+    if (host_.inputBox.IsOpen())
+      arguments[event.kind == EventKind::Key ? "to_input_box" : "closed_input_box"] = true;
     const bool used = call();
     if (host_.inputBox.OpenedCount() != opened) arguments["input_box"] = *OpenBoxTitle(host_);
     Log(t, event, std::move(arguments), used);

@@ -114,8 +114,8 @@ int FlyFromCommandLine(int argc, char** argv) {
       "Fly in a window in real time and work the display by hand: click its buttons, press its "
       "keys, type into the target box");
   cli.add_option("--refresh", refreshText,
-                 "--live: seconds of real time between a display's paints, as the host's refresh "
-                 "(more than 0, at most 3600)")
+                 "--live: seconds of simulation time between a display's paints, as the host's "
+                 "refresh, at most 10 a second of real time (more than 0, at most 3600)")
       ->type_name("SECONDS")
       ->capture_default_str()
       ->needs(liveFlag);

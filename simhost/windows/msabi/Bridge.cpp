@@ -15,6 +15,10 @@ int corvane_host_RegisterMode(char* name, DWORD key, MFDMessageProc handler) {
   MFDMODESPEC mode{name, key, handler};
   return oapiRegisterMFDMode(mode);
 }
+int corvane_host_RegisterModeEx(char* name, DWORD key, MFDMessageProc handler) {
+  MFDMODESPECEX mode{name, key, nullptr, handler};
+  return oapiRegisterMFDMode(mode);
+}
 bool corvane_host_UnregisterMode(int mode) { return oapiUnregisterMFDMode(mode); }
 void* corvane_host_GetFocusObject() { return oapiGetFocusObject(); }
 void* corvane_host_GetVesselByName(char* name) { return oapiGetVesselByName(name); }

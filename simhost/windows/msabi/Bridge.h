@@ -12,7 +12,8 @@ extern "C" {
 // Implemented by the MinGW-built host (Bridge.cpp), called by the Microsoft-ABI layer.
 void corvane_host_InitLib(HINSTANCE module);
 int corvane_host_Date2Int(char* date);
-int corvane_host_RegisterMode(char* name, DWORD key, MFDMessageProc handler);
+int corvane_host_RegisterMode(char* name, DWORD key, MFDMessageProc handler);  // MFDMODESPEC
+int corvane_host_RegisterModeEx(char* name, DWORD key, MFDMessageProc handler);
 bool corvane_host_UnregisterMode(int mode);
 void* corvane_host_GetFocusObject();
 void* corvane_host_GetVesselByName(char* name);
