@@ -142,7 +142,8 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
   }
   display->object = reinterpret_cast<MFD*>(result);
   display->handler = handler;
-  calls_->writeHostMembers(display->object, kCharWidth, kCharHeight, display.get());
+  const CharacterCell cell = CellOf(height);
+  calls_->writeHostMembers(display->object, cell.width, cell.height, display.get());
   display->isMfd2 = calls_->isMfd2(display->object);
   calls_->recallStatus(display->object);
   displays_[id] = std::move(display);

@@ -165,8 +165,17 @@ class Displays {
   int ButtonMenu(int id, const MFDBUTTONMENU** menu);
 
   // The host's character cell, written into every display object after creation.
-  static constexpr DWORD kCharWidth = 8;
-  static constexpr DWORD kCharHeight = 14;
+  // The character cell the host writes into a display: that of its display font, Courier, whose
+  // height is (H*9)/200 pixels and whose letters are three fifths as wide as it is high (rounded),
+  // which makes the host's 7x11 cell of a 256-pixel display.
+  struct CharacterCell {
+    DWORD width;
+    DWORD height;
+  };
+  static constexpr CharacterCell CellOf(DWORD displayHeight) {
+    const DWORD height = displayHeight * 9 / 200;
+    return {(3 * height + 2) / 5, height};
+  }
 
   void SetCalls(const DisplayCalls& calls) { calls_ = &calls; }
 

@@ -53,6 +53,8 @@ render::Frame GraphFrame(Points points, std::optional<std::pair<float, float>> y
   render::Frame frame;
   frame.width = kSize;
   frame.height = kSize;
+  frame.charWidth = 8;
+  frame.charHeight = 14;
   render::GraphFrame graph;
   graph.graph = 0;
   graph.top = 89;
@@ -169,6 +171,8 @@ TEST(RasterText, OnADisplayTooLowForTheHostsFontsLeavesTheGraphsDrawn) {
   render::Frame frame;
   frame.width = 64;
   frame.height = 22;
+  frame.charWidth = 8;
+  frame.charHeight = 14;
   frame.title = "Atmosphere: Earth";
   frame.texts.push_back({5, 5, 0x00FF00, "Altitude"});
   render::GraphFrame graph;

@@ -242,6 +242,8 @@ render::Frame OneGraph(std::vector<std::pair<float, float>> points, float xmin, 
                        float ymin, float ymax) {
   render::Frame frame;
   frame.width = frame.height = 256;
+  frame.charWidth = 8;  // the cell the worked pixels below assume
+  frame.charHeight = 14;
   render::GraphFrame graph;
   graph.top = 89;
   graph.bottom = 253;
