@@ -7,12 +7,17 @@
 #include "HostAccess.h"
 #include "PaintTarget.h"
 
+#if defined(_WIN32)
 // The host's device-independent display class. A display derived from GraphMFD is not one; the
 // host only asks.
 class MFD2 : public MFD {
  public:
   using MFD::MFD;
 };
+#else
+#include "Mfd2.h"
+#include "SketchpadHost.h"
+#endif
 
 namespace simhost {
 
@@ -20,19 +25,25 @@ namespace {
 
 MFD* Mfd(void* object) { return static_cast<MFD*>(object); }
 
-const DisplayCalls kNativeCalls{
-    [](void* object, HDC hdc) { Mfd(object)->Redraw(hdc); },
-    [](void* object, DWORD key) { return Mfd(object)->ConsumeKeyBuffered(key); },
-    [](void* object, int bt, int event) { return Mfd(object)->ConsumeButton(bt, event); },
-    [](void* object, int bt) { return Mfd(object)->ButtonLabel(bt); },
-    [](void* object, const MFDBUTTONMENU** menu) { return Mfd(object)->ButtonMenu(menu); },
-    [](void* object) { Mfd(object)->StoreStatus(); },
-    [](void* object) { Mfd(object)->RecallStatus(); },
-    [](void* object) { delete Mfd(object); },
-    [](void* object, DWORD cw, DWORD ch, HostDisplay* instrument) {
-      HostAccess::WriteHostMembers(*Mfd(object), cw, ch, instrument);
-    },
-    [](void* object) { return dynamic_cast<MFD2*>(Mfd(object)) != nullptr; },
+const DisplayCalls kNativeCalls {
+  [](void* object, HDC hdc) { Mfd(object)->Redraw(hdc); },
+      [](void* object, DWORD key) { return Mfd(object)->ConsumeKeyBuffered(key); },
+      [](void* object, int bt, int event) { return Mfd(object)->ConsumeButton(bt, event); },
+      [](void* object, int bt) { return Mfd(object)->ButtonLabel(bt); },
+      [](void* object, const MFDBUTTONMENU** menu) { return Mfd(object)->ButtonMenu(menu); },
+      [](void* object) { Mfd(object)->StoreStatus(); },
+      [](void* object) { Mfd(object)->RecallStatus(); }, [](void* object) { delete Mfd(object); },
+      [](void* object, DWORD cw, DWORD ch, HostDisplay* instrument) {
+        HostAccess::WriteHostMembers(*Mfd(object), cw, ch, instrument);
+      },
+      [](void* object) { return dynamic_cast<MFD2*>(Mfd(object)) != nullptr; },
+#if defined(_WIN32)
+      nullptr,
+#else
+      [](void* object, void* sketchpad) {
+        return static_cast<MFD2*>(Mfd(object))->Update(static_cast<oapi::Sketchpad*>(sketchpad));
+      },
+#endif
 };
 
 }  // namespace
@@ -200,6 +211,15 @@ const Canvas& Displays::Paint(int id, bool record) {
   HostDisplay& display = Get(id);
   display.lastPaint.Reset(display.width, display.height, record);
   if (display.object == nullptr) return display.lastPaint;  // the host draws its own modes
+#if !defined(_WIN32)
+  if (display.isMfd2 && calls_->paintSketchpad != nullptr) {
+    Host& host = Host::Get();
+    HostSketchpad sketchpad(host.sketchpadRelease, display.lastPaint, kCharWidth, kCharHeight);
+    host.journal.Record("MFD2::Update(", display.id, ")");
+    calls_->paintSketchpad(display.object, sketchpad.ForModule());
+    return display.lastPaint;
+  }
+#endif
   PaintTarget target(display.lastPaint);
   calls_->paint(display.object, target.Hdc());
   return display.lastPaint;

@@ -48,16 +48,70 @@ bool Host::UnloadModule() {
 }
 
 void Host::Timestep(double simulationTime, double step) {
-  const double mjd = 51544.5 + simulationTime / 86400.0;
-  if (stepCallbacks != StepCallbacks::Timestep) Module().postStep(simulationTime, step, mjd);
-  if (stepCallbacks != StepCallbacks::PostStep) Module().timestep(simulationTime, step, mjd);
+  if (paused_) return;
+  const auto mjdAt = [](double t) { return 51544.5 + t / 86400.0; };
+  const double mjd = mjdAt(simulationTime);
+  const ModuleExports& module = Module();
+  if (stepCallbacks != StepCallbacks::Timestep) {
+    // The pre-step comes before the state update, so it sees the time before the step.
+    const double before = simulationTime - step;
+    if (module.preStep != nullptr) module.preStep(before, step, mjdAt(before));
+    if (module.postStep != nullptr) module.postStep(simulationTime, step, mjd);
+  }
+  if (stepCallbacks != StepCallbacks::PostStep && module.timestep != nullptr)
+    module.timestep(simulationTime, step, mjd);
+}
+
+void Host::Pause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  journal.Record("opcPause(", paused ? "true" : "false", ")");
+  if (Module().pause != nullptr) Module().pause(paused);
+}
+
+void Host::ChangeTimeAcceleration(double warp) {
+  const double old = warp_;
+  warp_ = warp;
+  journal.Record("opcTimeAccChanged(", Number{warp}, ", ", Number{old}, ")");
+  if (Module().timeAccChanged != nullptr) Module().timeAccChanged(warp, old);
+}
+
+void Host::ChangeFocus(OBJHANDLE vessel) {
+  const OBJHANDLE old = world.Focus();
+  world.SetFocus(vessel);
+  journal.Record("opcFocusChanged(", HexOf{vessel}, ", ", HexOf{old}, ")");
+  if (Module().focusChanged != nullptr) Module().focusChanged(vessel, old);
+}
+
+void Host::DeleteVessel(OBJHANDLE vessel) {
+  journal.Record("opcDeleteVessel(", HexOf{vessel}, ")");
+  if (Module().deleteVessel != nullptr) Module().deleteVessel(vessel);
+  world.Remove(vessel);
+}
+
+void Host::OpenRenderViewport(DWORD width, DWORD height) {
+  journal.Record("opcOpenRenderViewport(", width, ", ", height, ")");
+  // No window of the host's own: a handle the module can only pass on.
+  static char window;
+  if (Module().openRenderViewport != nullptr)
+    Module().openRenderViewport(&window, width, height, FALSE);
+}
+
+void Host::CloseRenderViewport() {
+  journal.Record("opcCloseRenderViewport()");
+  if (Module().closeRenderViewport != nullptr) Module().closeRenderViewport();
 }
 
 std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, OBJHANDLE vessel) {
+  return OpenDisplay("Corvane", width, height, vessel);
+}
+
+std::optional<int> Host::OpenDisplay(std::string_view mode, std::uint32_t width,
+                                     std::uint32_t height, OBJHANDLE vessel) {
   // A cockpit display always belongs to a vessel: without one there is nothing to open.
   SimObject* owner = world.LiveVessel(vessel != nullptr ? vessel : world.Focus());
   if (owner == nullptr) return std::nullopt;
-  return displays.Open("Corvane", width, height, owner->vessel.get());
+  return displays.Open(mode, width, height, owner->vessel.get());
 }
 
 void Host::WouldHang(const std::string& what) { KeepFault("the host would hang: " + what); }
@@ -80,6 +134,9 @@ void Host::Reset() {
   moduleBuildDate.reset();
   moduleApiVersion.reset();
   stepCallbacks = StepCallbacks::PostStep;
+  paused_ = false;
+  warp_ = 1.0;
+  sketchpadRelease = SketchpadRelease::R2024;
   date2IntOverride.reset();
   hiddenExports.clear();
   exportAliases.clear();

@@ -13,6 +13,7 @@
 #include "InputBox.h"
 #include "Journal.h"
 #include "ModuleLoader.h"
+#include "SketchpadHost.h"
 #include "World.h"
 
 namespace simhost {
@@ -40,11 +41,13 @@ class Host {
   std::optional<std::string> moduleBuildDate;
   std::optional<int> moduleApiVersion;
 
-  // Which of the module's time step callbacks Timestep calls: opcPostStep, as the 2016 and 2024
-  // hosts do, opcTimestep, as earlier hosts did, or both (a host the module must not record twice
-  // a step for).
+  // Which of the module's time step callbacks Timestep calls: opcPreStep and opcPostStep, as the
+  // 2016 and 2024 hosts do, opcTimestep, as earlier hosts did, or all three (a host the module
+  // must not record twice a step for). Each only when the module exports it.
   enum class StepCallbacks { PostStep, Timestep, Both };
   StepCallbacks stepCallbacks = StepCallbacks::PostStep;
+  // The release whose Sketchpad an MFD2 display is painted with: the two differ from slot 13 on.
+  SketchpadRelease sketchpadRelease = SketchpadRelease::R2024;
   // Date2Int answers this instead of the decoded date when set.
   std::optional<int> date2IntOverride;
   // The module's own-export lookup (GetProcAddress) fails for these names ...
@@ -63,11 +66,31 @@ class Host {
   ModuleLoader& Loader() { return loader_; }
   const ModuleExports& Module() const { return loader_.Exports(); }
 
+  // One time step: opcPreStep, then opcPostStep with the time after the step; nothing while the
+  // simulation is paused, as the hosts call neither then.
   void Timestep(double simulationTime, double step = 0.0);
+
+  // The simulation's events, as the host tells a module of them (each callback only when the
+  // module exports it). Pause also stops Timestep from calling the module until resumed.
+  void Pause(bool paused);
+  bool Paused() const { return paused_; }
+  void ChangeTimeAcceleration(double warp);
+  double TimeAcceleration() const { return warp_; }
+  // opcFocusChanged with the new and the previous focus; the world's focus is set first. (The
+  // cockpit displays' close and reopen is the caller's, as it goes with the host's panel.)
+  void ChangeFocus(OBJHANDLE vessel);
+  // opcDeleteVessel while the vessel still exists, then its removal from the world.
+  void DeleteVessel(OBJHANDLE vessel);
+  // The render window's opening and closing at the start and end of a session.
+  void OpenRenderViewport(DWORD width, DWORD height);
+  void CloseRenderViewport();
 
   // Opens a display in the module's "Corvane" mode, belonging to `vessel` (the focus when null).
   // Nothing opens without a live vessel to belong to, or when the module gives no display object.
   std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
+                                 OBJHANDLE vessel = nullptr);
+  // The same in any registered mode, by its name.
+  std::optional<int> OpenDisplay(std::string_view mode, std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
 
   // Where the released host would hang for good or crash, the stand-in goes on (it never loops
@@ -87,6 +110,8 @@ class Host {
 
   ModuleLoader loader_;
   bool startedInInitLib_ = false;
+  bool paused_ = false;
+  double warp_ = 1.0;
   std::optional<std::string> fault_;
 };
 

@@ -4,17 +4,6 @@
 
 namespace simhost {
 
-namespace {
-
-template <typename Fn>
-bool Resolve(void* handle, const char* name, Fn& fn, std::string& error) {
-  fn = reinterpret_cast<Fn>(dlsym(handle, name));
-  if (fn == nullptr) error = std::string("the module exports no ") + name;
-  return fn != nullptr;
-}
-
-}  // namespace
-
 bool ModuleLoader::Load(const std::string& path, std::string& error) {
   if (handle_ != nullptr) {
     error = "a module is already loaded";
@@ -28,13 +17,9 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
     return false;
   }
   ModuleExports exports;
-  if (!Resolve(handle, kInitModuleExport, exports.initModule, error) ||
-      !Resolve(handle, kTimestepExport, exports.timestep, error) ||
-      !Resolve(handle, kPostStepExport, exports.postStep, error) ||
-      !Resolve(handle, kModuleDateExport, exports.moduleDate, error) ||
-      !Resolve(handle, kExitModuleExport, exports.exitModule, error) ||
-      !Resolve(handle, kGetModuleVersionExport, exports.getModuleVersion, error)) {
+  if (!FindModuleExports([handle](const char* name) { return dlsym(handle, name); }, exports)) {
     dlclose(handle);
+    error = std::string("the module exports no ") + kInitModuleExport + " (nor opcDLLInit)";
     return false;
   }
   handle_ = handle;
