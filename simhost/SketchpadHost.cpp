@@ -595,10 +595,12 @@ void MFD2::Redraw(HDC) {}
 void MFD2::Title(oapi::Sketchpad* skp, const char* title) const {
   Host::Get().journal.Record("MFD2::Title(", simhost::Quoted{title}, ")");
   if (skp == nullptr) return;
-  // As MFD::Title: light grey at (cw/2, 0), left in force.
-  skp->SetTextColor(simhost::kTitleTextColour);
-  skp->SetTextAlign(oapi::Sketchpad::LEFT, oapi::Sketchpad::TOP);
-  if (title != nullptr) skp->Text(static_cast<int>(cw / 2), 0, title, -1);
+  // The host's own Sketchpad, whatever the release: as MFD::Title, light grey at (cw/2, 0), left
+  // in force.
+  simhost::SketchpadState& state = reinterpret_cast<simhost::SketchpadSlots*>(skp)->s;
+  state.SetTextColor(simhost::kTitleTextColour);
+  state.SetTextAlign(0, 0);
+  if (title != nullptr) state.Text(static_cast<int>(cw / 2), 0, title, -1);
 }
 oapi::Pen* MFD2::GetDefaultPen(DWORD colour, DWORD intensity, DWORD style) const {
   return reinterpret_cast<oapi::Pen*>(

@@ -50,6 +50,9 @@ class Reporter {
   virtual ~Reporter() = default;
   // About to call into the module: `call` names what the host calls ("Update", "opcPostStep").
   virtual void Calling(const std::string& call) = 0;
+  // What the calls from now on are part of: the name a crash or hang in them is reported under
+  // ("paint \"Corvane\""); each check starts under its own name.
+  virtual void Subject(const std::string& name) = 0;
   virtual void Report(const Result& result) = 0;
 };
 

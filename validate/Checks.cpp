@@ -103,6 +103,7 @@ void ForEachModeDisplay(const Options& options, Reporter& reporter, const std::s
   }
   for (const std::string& mode : modes) {
     Session s(options, reporter);
+    s.Subject(Named(check, mode));
     if (!s.Load(2, check)) return;
     s.Calling("the handler, messages 4 and 1");
     const std::optional<int> display = s.host.OpenDisplay(mode, kSize, kSize);
@@ -533,6 +534,7 @@ void HostileReadingsCheck(const Options& options, Reporter& reporter) {
   for (const Family& family : kFamilies) {
     Session s(options, reporter);
     const std::string name = std::string("hostile data: ") + family.name;
+    s.Subject(name);
     if (!s.Load(4, name)) return;
     std::vector<std::string> modes;
     if (!OpenEveryMode(s, modes) && !s.host.Fault()) {

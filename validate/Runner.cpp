@@ -21,6 +21,7 @@ class PipeReporter : public Reporter {
  public:
   explicit PipeReporter(int fd) : fd_(fd) {}
   void Calling(const std::string& call) override { Send({{"t", "call"}, {"call", call}}); }
+  void Subject(const std::string& name) override { Send({{"t", "subject"}, {"name", name}}); }
   void Report(const Result& result) override {
     Send({{"t", "result"},
           {"level", result.level},
@@ -98,6 +99,7 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
   ::close(fds[1]);
   std::size_t current = first;
   std::string call = "DllMain";
+  std::string subject = checks[first].name;
   std::string buffer;
   bool done = false;
   bool hung = false;
@@ -126,8 +128,15 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
         results.push_back(FromJson(message));
         continue;
       }
+      if (message.value("t", "") == "subject") {
+        subject = message.value("name", "");
+        continue;
+      }
       call = message.value("call", "");
-      if (call.rfind("check ", 0) == 0) current = std::stoul(call.substr(6));
+      if (call.rfind("check ", 0) == 0) {
+        current = std::stoul(call.substr(6));
+        subject = checks[current].name;
+      }
       if (call == "done") done = true;
       deadline =
           std::chrono::steady_clock::now() + std::chrono::duration<double>(options.callTimeout);
@@ -141,7 +150,7 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
   if (done && !hung && WIFEXITED(status) && WEXITSTATUS(status) == 0) return checks.size();
   Result result;
   result.level = checks[current].level;
-  result.name = checks[current].name;
+  result.name = subject;
   result.outcome = Outcome::Failed;
   if (hung) {
     result.kind = FailureKind::WouldHang;

@@ -32,6 +32,7 @@ class Session {
 
   // What the host calls next, for the watchdog and the crash report.
   void Calling(const std::string& call) { reporter.Calling(call); }
+  void Subject(const std::string& name) { reporter.Subject(name); }
 
   // Reports `name` as failed when the host saw a fault (a would-hang or would-crash) or when
   // `problem` is given; passed with `passed` otherwise. Returns whether it passed.

@@ -3,6 +3,7 @@
 #   module/   nothing outside module/ (it is all that goes into CorvaneMFD.dll)
 #   simhost/  itself and module/host/, the host interface it implements
 #   sim/      itself, simhost/ and module/host/
+#   validate/ itself, sim/ (its picture renderer), simhost/ and module/host/
 # A quoted include is resolved as the compiler does: beside the including file first, then in the
 # product's include folder (module/ for the module, the source root for the others). An include
 # that resolves nowhere, or outside what its product may use, fails with file, line and target.
@@ -42,9 +43,10 @@ check() {
 check module module module
 check simhost . simhost module/host
 check sim . sim simhost module/host
+check validate . validate sim simhost module/host
 
 if [ "$failures" -ne 0 ]; then
   echo "FAIL: $failures include(s) cross the product boundaries" >&2
   exit 1
 fi
-echo "includes: module/, simhost/ and sim/ stay within their boundaries"
+echo "includes: module/, simhost/, sim/ and validate/ stay within their boundaries"
