@@ -49,28 +49,33 @@ COLORREF DefaultColour(DWORD colour, DWORD intensity) {
 }
 
 const SketchPen* DefaultPen(DWORD colour, DWORD intensity, DWORD style) {
-  static std::map<std::uint64_t, SketchPen*> pens;  // the host's own: never given back
+  // The host's own, never given back: kept for the life of the process.
+  static std::map<std::uint64_t, std::unique_ptr<SketchPen>> pens;
   const std::uint64_t key =
       (std::uint64_t{colour} << 40) | (std::uint64_t{intensity} << 20) | style;
-  SketchPen*& pen = pens[key];
-  if (pen == nullptr)
-    pen = Hand(new SketchPen{static_cast<int>(style), 1, DefaultColour(colour, intensity)});
-  return pen;
+  std::unique_ptr<SketchPen>& pen = pens[key];
+  if (pen == nullptr) {
+    pen = std::make_unique<SketchPen>(
+        SketchPen{static_cast<int>(style), 1, DefaultColour(colour, intensity)});
+    Hand(pen.get());
+  }
+  return pen.get();
 }
 
 const SketchFont* DefaultFont(DWORD index, DWORD displayHeight) {
-  static std::map<std::uint64_t, SketchFont*> fonts;
+  static std::map<std::uint64_t, std::unique_ptr<SketchFont>> fonts;
   const std::uint64_t key = (std::uint64_t{displayHeight} << 8) | (index & 0xFF);
-  SketchFont*& font = fonts[key];
+  std::unique_ptr<SketchFont>& font = fonts[key];
   if (font == nullptr) {
     // The display font and its companions, sized with the display as the host sizes them.
     const int h = static_cast<int>(displayHeight * 9 / 200);
     const int heights[] = {h, h * 3 / 4, h * 3 / 4, h};
     const DWORD which = index < 4 ? index : 0;
-    font = Hand(new SketchFont{heights[which], which != 0, which == 0 ? "Courier" : "Arial", 0,
-                               which == 2 ? 900 : 0});
+    font = std::make_unique<SketchFont>(SketchFont{
+        heights[which], which != 0, which == 0 ? "Courier" : "Arial", 0, which == 2 ? 900 : 0});
+    Hand(font.get());
   }
-  return font;
+  return font.get();
 }
 
 // The host's drawing state of one paint, and what each call does with it.
