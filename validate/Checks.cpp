@@ -78,7 +78,13 @@ void LoadAgainCheck(const Options& options, Reporter& reporter) {
     s.Skip(1, "load again", "the first unload failed");
     return;
   }
-  if (!s.Load(1, "load again")) return;
+  std::string error;
+  s.Calling("DllMain, InitLib and InitModule (loaded again)");
+  if (!s.host.LoadModule(options.module, error)) {
+    s.Conclude(1, "load again", "", "loaded again, the module cannot be loaded: " + error,
+               FailureKind::CannotLoad);
+    return;
+  }
   const std::size_t second = s.host.displays.Modes().size();
   std::optional<std::string> problem;
   if (second != first)

@@ -73,6 +73,11 @@ bool Session::Load(int level, const std::string& check) {
   std::string error;
   Calling("DllMain, InitLib and InitModule");
   if (host.LoadModule(options.module, error)) return true;
+  // Reported once, by the load check; every other check that needs the module is skipped.
+  if (check != "load") {
+    Skip(level, check, "the module does not load (see the load check)");
+    return false;
+  }
   Result result;
   result.level = level;
   result.name = check;

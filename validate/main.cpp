@@ -23,9 +23,7 @@ std::string ElfArch(const std::string& path) {
   return header[4] == 1 ? "x86" : "x64";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Validate(int argc, char** argv) {
   validate::Options options;
   std::string host = "2024";
   std::optional<std::string> json;
@@ -105,4 +103,18 @@ int main(int argc, char** argv) {
     }
   }
   return validate::ExitStatus(results);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever goes wrong inside ends here, in one line: no exception leaves the program.
+  try {
+    return Validate(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "corvane-validate: internal failure: " << error.what() << "\n";
+  } catch (...) {
+    std::cerr << "corvane-validate: internal failure: an unknown exception\n";
+  }
+  return 1;
 }
