@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ struct SketchpadCase {
   std::vector<std::string> calls;  // the Sketchpad's journal lines, in order
   bool crashes;
 };
+
+// Named by its row (and not printed byte by byte, padding and all).
+void PrintTo(const SketchpadCase& row, std::ostream* out) { *out << row.name; }
 
 class SketchpadReleases : public Hosting, public ::testing::WithParamInterface<SketchpadCase> {};
 
