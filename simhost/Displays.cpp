@@ -15,6 +15,7 @@ class MFD2 : public MFD {
   using MFD::MFD;
 };
 #else
+#include "MemoryProbe.h"
 #include "Mfd2.h"
 #include "SketchpadHost.h"
 #endif
@@ -148,6 +149,17 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
                            "object without looking");
     return std::nullopt;
   }
+#if !defined(_WIN32)
+  // The same for an answer that is no object at all (an address cut to 32 bits, say): the host
+  // writes into it and calls through its vtable.
+  if (!Readable(reinterpret_cast<const void*>(result), sizeof(MFD))) {
+    Host::Get().WouldCrash("the handler of mode \"" + name + "\" answered message " +
+                           std::to_string(display->openMessage) + " with " +
+                           Hex(reinterpret_cast<const void*>(result)) +
+                           ", which is no object: the host writes its members into it");
+    return std::nullopt;
+  }
+#endif
   display->object = reinterpret_cast<MFD*>(result);
   display->handler = handler;
   calls_->writeHostMembers(display->object, kCharWidth, kCharHeight, display.get());

@@ -114,6 +114,14 @@ std::optional<int> Host::OpenDisplay(std::string_view mode, std::uint32_t width,
   return displays.Open(mode, width, height, owner->vessel.get());
 }
 
+std::optional<int> Host::OpenDisplayOfMode(int modeId, std::uint32_t width, std::uint32_t height,
+                                           OBJHANDLE vessel) {
+  for (const RegisteredMode& mode : displays.Modes()) {
+    if (mode.id == modeId) return OpenDisplay(mode.name, width, height, vessel);
+  }
+  return std::nullopt;
+}
+
 void Host::WouldHang(const std::string& what) { KeepFault("the host would hang: " + what); }
 
 void Host::WouldCrash(const std::string& what) { KeepFault("the host would crash: " + what); }

@@ -89,9 +89,11 @@ class Host {
   // Nothing opens without a live vessel to belong to, or when the module gives no display object.
   std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
-  // The same in any registered mode, by its name.
+  // The same in any registered mode, by its name or by the id its registration returned.
   std::optional<int> OpenDisplay(std::string_view mode, std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
+  std::optional<int> OpenDisplayOfMode(int modeId, std::uint32_t width, std::uint32_t height,
+                                       OBJHANDLE vessel = nullptr);
 
   // Where the released host would hang for good or crash, the stand-in goes on (it never loops
   // or crashes itself) and keeps the first such fault: "the host would hang: ..." or "the host
