@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include "CallGuard.h"
+
 namespace simhost {
 
 Host& Host::Get() {
@@ -10,7 +12,10 @@ Host& Host::Get() {
 bool Host::LoadModule(const std::string& path, std::string& error) {
   startedInInitLib_ = false;
   if (!loader_.Load(path, error)) return false;
-  if (!startedInInitLib_) Module().initModule(static_cast<HINSTANCE>(loader_.Handle()));
+  if (!startedInInitLib_) {
+    const ModuleCall call("InitModule");
+    Module().initModule(static_cast<HINSTANCE>(loader_.Handle()));
+  }
   return true;
 }
 
@@ -21,14 +26,22 @@ void Host::StartModule(HINSTANCE module) {
   const auto find = [module](const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(module, name));
   };
-  if (auto date = reinterpret_cast<ModuleDateFn>(find(kModuleDateExport))) moduleBuildDate = date();
-  if (auto version = reinterpret_cast<GetModuleVersionFn>(find(kGetModuleVersionExport)))
+  if (auto date = reinterpret_cast<ModuleDateFn>(find(kModuleDateExport))) {
+    const ModuleCall call("ModuleDate");
+    moduleBuildDate = date();
+  }
+  if (auto version = reinterpret_cast<GetModuleVersionFn>(find(kGetModuleVersionExport))) {
+    const ModuleCall call("GetModuleVersion");
     moduleApiVersion = version();
+  }
   auto init = reinterpret_cast<InitModuleFn>(find(kInitModuleExport));
   if (init == nullptr) init = reinterpret_cast<InitModuleFn>(find("opcDLLInit"));
   if (init == nullptr) return;
   inInitLib = true;
-  init(module);
+  {
+    const ModuleCall call("InitModule");
+    init(module);
+  }
   inInitLib = false;
   startedInInitLib_ = true;
 }
@@ -49,8 +62,14 @@ bool Host::UnloadModule() {
 
 void Host::Timestep(double simulationTime, double step) {
   const double mjd = 51544.5 + simulationTime / 86400.0;
-  if (stepCallbacks != StepCallbacks::Timestep) Module().postStep(simulationTime, step, mjd);
-  if (stepCallbacks != StepCallbacks::PostStep) Module().timestep(simulationTime, step, mjd);
+  if (stepCallbacks != StepCallbacks::Timestep) {
+    const ModuleCall call("opcPostStep");
+    Module().postStep(simulationTime, step, mjd);
+  }
+  if (stepCallbacks != StepCallbacks::PostStep) {
+    const ModuleCall call("opcTimestep");
+    Module().timestep(simulationTime, step, mjd);
+  }
 }
 
 std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, OBJHANDLE vessel) {

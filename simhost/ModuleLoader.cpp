@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "CallGuard.h"
+
 namespace simhost {
 
 namespace {
@@ -21,7 +23,11 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
     return false;
   }
   // RTLD_NOW: every host operation the module needs must be there before it runs.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = nullptr;
+  {
+    const ModuleCall call("the module's load notification");
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (handle == nullptr) {
     const char* why = dlerror();
     error = why != nullptr ? why : "cannot load " + path;
@@ -34,6 +40,7 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
       !Resolve(handle, kModuleDateExport, exports.moduleDate, error) ||
       !Resolve(handle, kExitModuleExport, exports.exitModule, error) ||
       !Resolve(handle, kGetModuleVersionExport, exports.getModuleVersion, error)) {
+    const ModuleCall call("the module's unload notification");
     dlclose(handle);
     return false;
   }
@@ -45,7 +52,10 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
 
 bool ModuleLoader::Unload() {
   if (handle_ == nullptr) return true;
-  dlclose(handle_);
+  {
+    const ModuleCall call("the module's unload notification");
+    dlclose(handle_);
+  }
   handle_ = nullptr;
   exports_ = {};
   void* still = dlopen(path_.c_str(), RTLD_LAZY | RTLD_NOLOAD);

@@ -52,11 +52,7 @@ const char* NameOf(int signal) {
   }
 }
 
-void OnSignal(int signal) {
-  if (graceful.load() && stopRequested == 0) {
-    stopRequested = 1;
-    return;
-  }
+bool RemoveEntries() {
   cleaning.store(true);
   while (changing.load()) sched_yield();
   bool removed = false;
@@ -69,6 +65,15 @@ void OnSignal(int signal) {
       rmdir(entry.name.c_str());
     }
   }
+  return removed;
+}
+
+void OnSignal(int signal) {
+  if (graceful.load() && stopRequested == 0) {
+    stopRequested = 1;
+    return;
+  }
+  const bool removed = RemoveEntries();
   Say("corvane-sim: stopped by ");
   Say(NameOf(signal));
   Say(removed ? ": the run's unfinished outputs are removed, nothing of it is written\n"
@@ -128,6 +133,8 @@ void InstallSignalCleanup() {
   }
   signal(SIGPIPE, SIG_IGN);
 }
+
+void RemoveUnfinished() { RemoveEntries(); }
 
 int RegisterFile(int folderFd, const std::string& name) { return Add({folderFd, name, true}); }
 

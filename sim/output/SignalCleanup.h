@@ -23,6 +23,10 @@ int RegisterFolder(const std::string& path);
 // The entry is done with: committed, or removed by its owner.
 void Release(int entry);
 
+// Removes what is registered, from a signal handler or a dying program (the call guard's
+// cleanup): async-signal-safe. Nothing can be registered afterwards.
+void RemoveUnfinished();
+
 // While on (corvane-sim --live at work), the first of these signals only asks the session to end
 // (StopRequested turns true) and the session ends as Ctrl+Q ends it; a second one removes and
 // ends as above.
