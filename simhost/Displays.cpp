@@ -3,6 +3,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "CallGuard.h"
 #include "Host.h"
 #include "HostAccess.h"
 #include "PaintTarget.h"
@@ -133,11 +134,15 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
   MFDMODEOPENSPEC open{static_cast<int>(width), static_cast<int>(height), &spec};
   const MFDMessageProc handler = mode->handler;
   opening_ = display.get();
-  OAPI_MSGTYPE result =
-      handler(OAPI_MSG_MFD_OPENEDEX, displayId, reinterpret_cast<WPARAM>(&open), lparam);
+  OAPI_MSGTYPE result = 0;
+  {
+    const ModuleCall call("the mode's handler (message 4, a display opened)");
+    result = handler(OAPI_MSG_MFD_OPENEDEX, displayId, reinterpret_cast<WPARAM>(&open), lparam);
+  }
   display->openMessage = OAPI_MSG_MFD_OPENEDEX;
   if (result == 0) {
     const WPARAM size = (width & 0xFFFF) | ((height & 0xFFFF) << 16);
+    const ModuleCall call("the mode's handler (message 1, a display opened)");
     result = handler(OAPI_MSG_MFD_OPENED, displayId, size, lparam);
     display->openMessage = OAPI_MSG_MFD_OPENED;
   }
@@ -162,8 +167,12 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
 #endif
   display->object = reinterpret_cast<MFD*>(result);
   display->handler = handler;
-  calls_->writeHostMembers(display->object, kCharWidth, kCharHeight, display.get());
-  display->isMfd2 = calls_->isMfd2(display->object);
+  {
+    const ModuleCall call("the host's dynamic_cast of the new display object");
+    calls_->writeHostMembers(display->object, kCharWidth, kCharHeight, display.get());
+    display->isMfd2 = calls_->isMfd2(display->object);
+  }
+  const ModuleCall call("RecallStatus");
   calls_->recallStatus(display->object);
   displays_[id] = std::move(display);
   return id;
@@ -185,8 +194,15 @@ bool Displays::Switch(int id, std::string_view modeName) {
 
 void Displays::Destroy(HostDisplay& display) {
   if (display.object == nullptr) return;  // one of the host's own
-  calls_->storeStatus(display.object);
-  display.handler(OAPI_MSG_MFD_CLOSED, static_cast<UINT>(display.id), 0, 0);
+  {
+    const ModuleCall call("StoreStatus");
+    calls_->storeStatus(display.object);
+  }
+  {
+    const ModuleCall call("the mode's handler (message 2, a display closed)");
+    display.handler(OAPI_MSG_MFD_CLOSED, static_cast<UINT>(display.id), 0, 0);
+  }
+  const ModuleCall call("the display's destructor");
   calls_->destroy(display.object);
 }
 
@@ -228,32 +244,38 @@ const Canvas& Displays::Paint(int id, bool record) {
     Host& host = Host::Get();
     HostSketchpad sketchpad(host.sketchpadRelease, display.lastPaint, kCharWidth, kCharHeight);
     host.journal.Record("MFD2::Update(", display.id, ")");
+    const ModuleCall call("Update (the display's Sketchpad paint)");
     calls_->paintSketchpad(display.object, sketchpad.ForModule());
     return display.lastPaint;
   }
 #endif
   PaintTarget target(display.lastPaint);
+  const ModuleCall call("Update (the display's paint)");
   calls_->paint(display.object, target.Hdc());
   return display.lastPaint;
 }
 
 bool Displays::ConsumeKeyBuffered(int id, DWORD key) {
   HostDisplay& display = Get(id);
+  const ModuleCall call("ConsumeKeyBuffered");
   return display.object != nullptr && calls_->consumeKeyBuffered(display.object, key);
 }
 
 bool Displays::ConsumeButton(int id, int bt, int event) {
   HostDisplay& display = Get(id);
+  const ModuleCall call("ConsumeButton");
   return display.object != nullptr && calls_->consumeButton(display.object, bt, event);
 }
 
 char* Displays::ButtonLabel(int id, int bt) {
   HostDisplay& display = Get(id);
+  const ModuleCall call("ButtonLabel");
   return display.object != nullptr ? calls_->buttonLabel(display.object, bt) : nullptr;
 }
 
 int Displays::ButtonMenu(int id, const MFDBUTTONMENU** menu) {
   HostDisplay& display = Get(id);
+  const ModuleCall call("ButtonMenu");
   return display.object != nullptr ? calls_->buttonMenu(display.object, menu) : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include "CallGuard.h"
+
 namespace simhost {
 
 Host& Host::Get() {
@@ -10,7 +12,10 @@ Host& Host::Get() {
 bool Host::LoadModule(const std::string& path, std::string& error) {
   startedInInitLib_ = false;
   if (!loader_.Load(path, error)) return false;
-  if (!startedInInitLib_) Module().initModule(static_cast<HINSTANCE>(loader_.Handle()));
+  if (!startedInInitLib_) {
+    const ModuleCall call("InitModule");
+    Module().initModule(static_cast<HINSTANCE>(loader_.Handle()));
+  }
   return true;
 }
 
@@ -21,14 +26,22 @@ void Host::StartModule(HINSTANCE module) {
   const auto find = [module](const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(module, name));
   };
-  if (auto date = reinterpret_cast<ModuleDateFn>(find(kModuleDateExport))) moduleBuildDate = date();
-  if (auto version = reinterpret_cast<GetModuleVersionFn>(find(kGetModuleVersionExport)))
+  if (auto date = reinterpret_cast<ModuleDateFn>(find(kModuleDateExport))) {
+    const ModuleCall call("ModuleDate");
+    moduleBuildDate = date();
+  }
+  if (auto version = reinterpret_cast<GetModuleVersionFn>(find(kGetModuleVersionExport))) {
+    const ModuleCall call("GetModuleVersion");
     moduleApiVersion = version();
+  }
   auto init = reinterpret_cast<InitModuleFn>(find(kInitModuleExport));
   if (init == nullptr) init = reinterpret_cast<InitModuleFn>(find("opcDLLInit"));
   if (init == nullptr) return;
   inInitLib = true;
-  init(module);
+  {
+    const ModuleCall call("InitModule");
+    init(module);
+  }
   inInitLib = false;
   startedInInitLib_ = true;
 }
@@ -55,37 +68,57 @@ void Host::Timestep(double simulationTime, double step) {
   if (stepCallbacks != StepCallbacks::Timestep) {
     // The pre-step comes before the state update, so it sees the time before the step.
     const double before = simulationTime - step;
-    if (module.preStep != nullptr) module.preStep(before, step, mjdAt(before));
-    if (module.postStep != nullptr) module.postStep(simulationTime, step, mjd);
+    if (module.preStep != nullptr) {
+      const ModuleCall call("opcPreStep");
+      module.preStep(before, step, mjdAt(before));
+    }
+    if (module.postStep != nullptr) {
+      const ModuleCall call("opcPostStep");
+      module.postStep(simulationTime, step, mjd);
+    }
   }
-  if (stepCallbacks != StepCallbacks::PostStep && module.timestep != nullptr)
+  if (stepCallbacks != StepCallbacks::PostStep && module.timestep != nullptr) {
+    const ModuleCall call("opcTimestep");
     module.timestep(simulationTime, step, mjd);
+  }
 }
 
 void Host::Pause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   journal.Record("opcPause(", paused ? "true" : "false", ")");
-  if (Module().pause != nullptr) Module().pause(paused);
+  if (Module().pause != nullptr) {
+    const ModuleCall call("opcPause");
+    Module().pause(paused);
+  }
 }
 
 void Host::ChangeTimeAcceleration(double warp) {
   const double old = warp_;
   warp_ = warp;
   journal.Record("opcTimeAccChanged(", Number{warp}, ", ", Number{old}, ")");
-  if (Module().timeAccChanged != nullptr) Module().timeAccChanged(warp, old);
+  if (Module().timeAccChanged != nullptr) {
+    const ModuleCall call("opcTimeAccChanged");
+    Module().timeAccChanged(warp, old);
+  }
 }
 
 void Host::ChangeFocus(OBJHANDLE vessel) {
   const OBJHANDLE old = world.Focus();
   world.SetFocus(vessel);
   journal.Record("opcFocusChanged(", HexOf{vessel}, ", ", HexOf{old}, ")");
-  if (Module().focusChanged != nullptr) Module().focusChanged(vessel, old);
+  if (Module().focusChanged != nullptr) {
+    const ModuleCall call("opcFocusChanged");
+    Module().focusChanged(vessel, old);
+  }
 }
 
 void Host::DeleteVessel(OBJHANDLE vessel) {
   journal.Record("opcDeleteVessel(", HexOf{vessel}, ")");
-  if (Module().deleteVessel != nullptr) Module().deleteVessel(vessel);
+  if (Module().deleteVessel != nullptr) {
+    const ModuleCall call("opcDeleteVessel");
+    Module().deleteVessel(vessel);
+  }
   world.Remove(vessel);
 }
 
@@ -93,13 +126,18 @@ void Host::OpenRenderViewport(DWORD width, DWORD height) {
   journal.Record("opcOpenRenderViewport(", width, ", ", height, ")");
   // No window of the host's own: a handle the module can only pass on.
   static char window;
-  if (Module().openRenderViewport != nullptr)
+  if (Module().openRenderViewport != nullptr) {
+    const ModuleCall call("opcOpenRenderViewport");
     Module().openRenderViewport(&window, width, height, FALSE);
+  }
 }
 
 void Host::CloseRenderViewport() {
   journal.Record("opcCloseRenderViewport()");
-  if (Module().closeRenderViewport != nullptr) Module().closeRenderViewport();
+  if (Module().closeRenderViewport != nullptr) {
+    const ModuleCall call("opcCloseRenderViewport");
+    Module().closeRenderViewport();
+  }
 }
 
 std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, OBJHANDLE vessel) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CallGuard.h"
+
 namespace simhost {
 
 void InputBox::Open(InputBoxRequest request) {
@@ -19,7 +21,11 @@ std::optional<bool> InputBox::Answer(std::string_view text) {
   buffer_[length] = '\0';
   const unsigned before = opened_;
   const InputCallback callback = open_->callback;
-  const bool accepted = callback(this, buffer_, open_->userData);
+  bool accepted = false;
+  {
+    const ModuleCall call("the input box's callback");
+    accepted = callback(this, buffer_, open_->userData);
+  }
   if (opened_ != before) return accepted;  // the callback opened another box: that one stays
   if (accepted) {
     open_.reset();

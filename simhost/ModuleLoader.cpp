@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "CallGuard.h"
+
 namespace simhost {
 
 bool ModuleLoader::Load(const std::string& path, std::string& error) {
@@ -10,7 +12,11 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
     return false;
   }
   // RTLD_NOW: every host operation the module needs must be there before it runs.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = nullptr;
+  {
+    const ModuleCall call("the module's load notification");
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (handle == nullptr) {
     const char* why = dlerror();
     error = why != nullptr ? why : "cannot load " + path;
@@ -18,6 +24,7 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
   }
   ModuleExports exports;
   if (!FindModuleExports([handle](const char* name) { return dlsym(handle, name); }, exports)) {
+    const ModuleCall call("the module's unload notification");
     dlclose(handle);
     error = std::string("the module exports no ") + kInitModuleExport + " (nor opcDLLInit)";
     return false;
@@ -30,7 +37,10 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
 
 bool ModuleLoader::Unload() {
   if (handle_ == nullptr) return true;
-  dlclose(handle_);
+  {
+    const ModuleCall call("the module's unload notification");
+    dlclose(handle_);
+  }
   handle_ = nullptr;
   exports_ = {};
   void* still = dlopen(path_.c_str(), RTLD_LAZY | RTLD_NOLOAD);
