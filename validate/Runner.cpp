@@ -7,14 +7,20 @@
 
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "simhost/CallGuard.h"
 
 namespace validate {
 
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr const char* kGuardProgram = "corvane-validate";
+constexpr double kBackstopSeconds = 2.0;
 
 // The child's side: one JSON line a message, written whole.
 class PipeReporter : public Reporter {
@@ -86,6 +92,12 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
+    // The call guard's report (and whatever else the child writes to its standard error, a
+    // sanitizer's report say) reaches the validator through the same pipe, a line at a time.
+    ::dup2(fds[1], STDERR_FILENO);
+    simhost::InstallCallGuard({kGuardProgram, 3, nullptr, false});
+    simhost::SetCallBound(std::chrono::milliseconds(static_cast<long>(options.callTimeout * 1000)));
+    const simhost::GuardedRun guarded;
     PipeReporter reporter(fds[1]);
     for (std::size_t i = first; i < checks.size(); ++i) {
       if (checks[i].level > options.level) continue;
@@ -101,10 +113,14 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
   std::string call = "DllMain";
   std::string subject = checks[first].name;
   std::string buffer;
+  std::string guardReport;          // the guard's line: the host would crash or hang ...
+  std::deque<std::string> written;  // the child's other lines, the last few
   bool done = false;
   bool hung = false;
-  auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::duration<double>(options.callTimeout);
+  // The guard in the child ends a call that runs past the bound; this is the backstop for a
+  // child that cannot even report that.
+  const auto bound = std::chrono::duration<double>(options.callTimeout + kBackstopSeconds);
+  auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -121,9 +137,20 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
     if (n <= 0) break;  // the child is gone
     buffer.append(chunk, static_cast<std::size_t>(n));
     for (std::size_t end; (end = buffer.find('\n')) != std::string::npos;) {
-      const Json message = Json::parse(buffer.substr(0, end), nullptr, false);
+      const std::string line = buffer.substr(0, end);
       buffer.erase(0, end + 1);
-      if (message.is_discarded()) continue;
+      const std::string guardPrefix = std::string(kGuardProgram) + ": ";
+      if (line.rfind(guardPrefix + "the host would", 0) == 0) {
+        if (guardReport.empty()) guardReport = line.substr(guardPrefix.size());
+        continue;
+      }
+      const Json message =
+          line.empty() || line[0] != '{' ? Json(nullptr) : Json::parse(line, nullptr, false);
+      if (!message.is_object()) {
+        written.push_back(line);
+        if (written.size() > 12) written.pop_front();
+        continue;
+      }
       if (message.value("t", "") == "result") {
         results.push_back(FromJson(message));
         continue;
@@ -138,8 +165,7 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
         subject = checks[current].name;
       }
       if (call == "done") done = true;
-      deadline =
-          std::chrono::steady_clock::now() + std::chrono::duration<double>(options.callTimeout);
+      deadline = std::chrono::steady_clock::now() + bound;
     }
   }
   if (hung) ::kill(child, SIGKILL);
@@ -152,16 +178,21 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
   result.level = checks[current].level;
   result.name = subject;
   result.outcome = Outcome::Failed;
-  if (hung) {
+  if (!guardReport.empty()) {
+    result.kind = guardReport.rfind("the host would hang", 0) == 0 ? FailureKind::WouldHang
+                                                                   : FailureKind::WouldCrash;
+    result.detail = guardReport;
+  } else if (hung) {
     result.kind = FailureKind::WouldHang;
-    char bound[32];
-    std::snprintf(bound, sizeof bound, "%g", options.callTimeout);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.callTimeout);
     result.detail =
-        "the host would hang: the module did not return from " + call + " within " + bound + " s";
+        "the host would hang: the module did not return from " + call + " within " + seconds + " s";
   } else {
     result.kind = FailureKind::WouldCrash;
     result.detail = "the host would crash: the module ended the process with " +
                     SignalText(status) + " in " + call;
+    result.journal.assign(written.begin(), written.end());  // what it wrote on its way out
   }
   results.push_back(std::move(result));
   return current + 1;

@@ -1,8 +1,9 @@
 // Runs the checks, each in a child process of its own making (forked from a validator that has
-// loaded nothing), so that a module that crashes or never returns ends that check only: the
-// child reports each call into the module before making it, and the parent turns a child that
-// dies, or stays silent in one call longer than the bound, into the host's would-crash or
-// would-hang result for that call, and goes on with the next check.
+// loaded nothing), so that a module that crashes or never returns ends that check only. The
+// child runs under the call guard, whose would-crash or would-hang line names the call; it also
+// reports each step before making it, so that the parent can still name where a child died that
+// the guard could not report (a raw _exit, a sanitizer's end), or went silent past the bound,
+// and goes on with the next check.
 #pragma once
 
 #include <vector>
