@@ -147,7 +147,8 @@ void PaintCheck(const Options& options, Reporter& reporter) {
 }
 
 // The host's input box answered as a pilot might: each entry is a text typed and confirmed, or
-// the box closed without an answer (Esc, or a click anywhere).
+// the box closed without an answer (Esc, or a click anywhere). Only what the host's box accepts:
+// printable characters and spaces, up to 256 of them.
 struct BoxAnswer {
   const char* name;
   std::string text;
@@ -156,7 +157,7 @@ struct BoxAnswer {
 std::vector<BoxAnswer> BoxAnswers() {
   return {{"an empty text", "", true},
           {"a vessel's name", "Validator", true},
-          {"junk", "#~\x7f\x01 ]]", true},
+          {"junk", "%s%n ]]#~{} \\ 0x", true},  // what the host's box lets a pilot type
           {"256 characters", std::string(256, 'W'), true},
           {"Esc", "", false},
           {"a click", "", false}};
