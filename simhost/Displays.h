@@ -15,6 +15,8 @@
 
 namespace simhost {
 
+// Laid out as the host's PLOT record (absc, data, ndata, col, ofs), so that an array of them is
+// the plot list a GraphMFD mode reads through its graph array.
 struct PlotRecord {
   const float* x = nullptr;
   const float* y = nullptr;
@@ -22,6 +24,22 @@ struct PlotRecord {
   int colour = 0;
   const int* ringStart = nullptr;
 };
+static_assert(sizeof(PlotRecord) == (sizeof(void*) == 4 ? 20 : 32), "the host's PLOT record");
+
+// The host's GRAPH record, which GraphMFD's protected `graph` member points at: a mode may read
+// it (graph modes read graph[g].data_min after a reopen), so it is laid out as the host's own.
+// Axis 0 is the abscissa, axis 1 the data.
+struct HostGraph {
+  int nplot = 0;
+  PlotRecord* plot = nullptr;
+  float absc_min = 0, absc_max = 0, data_min = 0, data_max = 0;
+  float absc_dtick = 0, absc_tickmin = 0, absc_tickscale = 0;
+  float data_dtick = 0, data_tickmin = 0, data_tickscale = 0;
+  int absc_minortick = 0, data_minortick = 0;
+  char absc_title[64] = {};
+  char data_title[64] = {};
+};
+static_assert(sizeof(HostGraph) == (sizeof(void*) == 4 ? 184 : 192), "the host's GRAPH record");
 
 struct GraphRecord {
   std::string axisTitle[2];  // x, y
@@ -77,6 +95,9 @@ struct DisplayCalls {
   // instrument pointer, and applies dynamic_cast<MFD2*> (true when the object is an MFD2).
   void (*writeHostMembers)(void* object, DWORD cw, DWORD ch, HostDisplay* instrument);
   bool (*isMfd2)(void* object);
+  // Slot 11 of an MFD2, Update(Sketchpad*), with the host's Sketchpad; null where this host
+  // cannot paint through one (its displays are then painted through slot 1 only).
+  bool (*paintSketchpad)(void* object, void* sketchpad);
 };
 
 // Calls in the host's own C++ ABI.
@@ -84,8 +105,14 @@ const DisplayCalls& NativeDisplayCalls();
 
 }  // namespace simhost
 
-// What a GraphMFD base keeps for the host.
+// What a GraphMFD base keeps for the host. The base's graph pointer points at this, and so at
+// `records`, its first member: the host's GRAPH array as a mode reads it, kept in step with
+// `graphs` (the stand-in's own view of each graph) by every graph operation.
 struct HostGraphSet {
+  // As many graphs as a display has room to draw; AddGraph past them is the stand-in's limit,
+  // reported as a fault rather than laid out where the mode cannot read it.
+  static constexpr std::size_t kCapacity = 64;
+  simhost::HostGraph records[kCapacity];
   std::vector<simhost::GraphRecord> graphs;
 };
 
@@ -153,7 +180,9 @@ class Displays {
   std::optional<int> OpenIdAt(std::size_t index) const;
 
   // Paints the display onto a fresh canvas of its size; the canvas is kept as its lastPaint. On
-  // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h).
+  // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h). An
+  // MFD2 is painted as the host paints it: through slot 11 with a Sketchpad of the host's release
+  // (Host::sketchpadRelease) on the canvas.
   const Canvas& Paint(int id, bool record = true);
 
   // The display's other operations, as the host calls them. While the input box is open, a key

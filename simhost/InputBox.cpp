@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "CallGuard.h"
+
 namespace simhost {
 
 bool InputBox::Takes(char c) {
@@ -73,7 +75,11 @@ std::optional<bool> InputBox::Confirm() {
   buffer_[open_->text.size()] = '\0';
   const unsigned before = opened_;
   const InputCallback callback = open_->callback;
-  const bool accepted = callback(this, buffer_, open_->userData);
+  bool accepted = false;
+  {
+    const ModuleCall call("the input box's callback");
+    accepted = callback(this, buffer_, open_->userData);
+  }
   if (opened_ != before) {
     // The callback opened a new box: the host closes it when the answer was accepted, and keeps
     // it open, as it stands, when refused.

@@ -13,6 +13,7 @@
 #include "../render/PngFile.h"
 #include "../scenario/Flight.h"
 #include "../transcript/Transcript.h"
+#include "simhost/CallGuard.h"
 #include "simhost/Host.h"
 
 namespace sim::app {
@@ -337,6 +338,11 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   OutputBuffer buffer(file);
   std::ostream stream(&buffer);
   transcript::Writer transcript(stream);
+  int version = 0;
+  {
+    const simhost::ModuleCall call("GetModuleVersion");
+    version = host.Module().getModuleVersion();
+  }
   json modes = json::array();
   for (const simhost::RegisteredMode& mode : host.displays.Modes()) {
     modes.push_back({{"name", mode.name}, {"asked_key", mode.requestedKey}, {"key", mode.key}});
@@ -345,7 +351,7 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
                     {"event", "load"},
                     {"module", options.modulePath},
                     {"modes", std::move(modes)},
-                    {"result", host.Module().getModuleVersion()}});
+                    {"result", version}});
   FlightRun run(scenario, options, host, transcript, outputs);
   const long grid = GridSteps(scenario.step, scenario.duration);
   std::size_t next = 0;

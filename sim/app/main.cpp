@@ -1,7 +1,10 @@
 // corvane-sim: flies a scenario with the Corvane module loaded into the stand-in host, and writes
 // a picture of every paint and a transcript of the run.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "ModuleFile.h"
 #include "OptionValues.h"
 #include "Progress.h"
+#include "simhost/CallGuard.h"
 
 namespace {
 
@@ -76,8 +80,9 @@ int FlyFromCommandLine(int argc, char** argv) {
       "named pipe is refused before reading), or an output that could not be written (the line "
       "gives the system's reason); nothing is left written\n"
       "  3  the module would have hung or crashed the released host (one line names the "
-      "simulation time, the display and what the host would have done); nothing is left "
-      "written\n"
+      "simulation time, the display and what the host would have done), or it did: it crashed, "
+      "called abort() or exit(), or a call of it did not return within 5 s (one line names the "
+      "call); nothing is left written\n"
       "  128+N  stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); nothing is left "
       "written\n"
       "Scenario files, with every key and limit, are described in docs/scenarios.md, the "
@@ -89,6 +94,7 @@ int FlyFromCommandLine(int argc, char** argv) {
   std::string modulePath = ModuleBesideProgram();
   std::string scaleText = std::to_string(sim::render::kDefaultScale);
   std::string refreshText = "1";
+  std::string hangAfterText = "5";
   cli.add_option("SCENARIO", scenarioPath,
                  "Scenario file (JSON) to fly; the built-in default when left out")
       ->type_name("SCENARIO.json");
@@ -105,6 +111,11 @@ int FlyFromCommandLine(int argc, char** argv) {
   cli.add_option("--scale", scaleText,
                  "Picture pixels for each display pixel, text drawn at that size (1 to 4)")
       ->type_name("N")
+      ->capture_default_str();
+  cli.add_option("--hang-after", hangAfterText,
+                 "Seconds one call into the module may take before the run stops as the host "
+                 "would hang (more than 0, at most 3600)")
+      ->type_name("SECONDS")
       ->capture_default_str();
   // --live: the flight in a window, in real time.
   bool live = false;
@@ -163,6 +174,13 @@ int FlyFromCommandLine(int argc, char** argv) {
     Say("--refresh: " + reason + " (see --help)");
     return kUserMistake;
   }
+  double hangAfter = 0.0;
+  if (std::string reason = sim::app::ReadDecimal(hangAfterText, 0.0, kLongestRefresh, hangAfter);
+      !reason.empty()) {
+    Say("--hang-after: " + reason + " (see --help)");
+    return kUserMistake;
+  }
+  simhost::SetCallBound(std::chrono::milliseconds(std::max(1LL, std::llround(hangAfter * 1000))));
   // A name without a slash is a file here, not a library found on the system's search path.
   modulePath = sim::app::ModulePathAsPath(modulePath);
 
@@ -190,6 +208,7 @@ int FlyFromCommandLine(int argc, char** argv) {
     sim::app::Progress progress(scenario.duration);
     options.progress = [&progress](double t) { progress.Update(t); };
     sim::live::FrameTimes frameTimes;
+    const simhost::GuardedRun guarded;
     const sim::app::FlightLog log =
         live ? sim::live::FlyLive(scenario, options, liveCommand, frameTimes)
              : sim::app::Fly(scenario, options);
@@ -248,6 +267,13 @@ int main(int argc, char** argv) {
   // From the start: a signal removes what the run has made so far, and a reader that has gone
   // is an error with a message, not a silent end.
   sim::output::InstallSignalCleanup();
+  // A module that crashes, aborts, exits or never returns is what the released host would die
+  // or freeze of: one line, exit status 3, and nothing of the run left.
+  simhost::CallGuardOptions guard;
+  guard.program = "corvane-sim";
+  guard.exitStatus = kHostWouldFail;
+  guard.cleanup = sim::output::RemoveUnfinished;
+  simhost::InstallCallGuard(guard);
   int status = kInternalFailure;
   // Whatever goes wrong inside ends here, in one line: no exception leaves the program.
   try {

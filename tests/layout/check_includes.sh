@@ -5,6 +5,7 @@
 #             recording/ the host and core; display/ all of module/
 #   simhost/  itself and module/host/, the host interface it implements
 #   sim/      itself, simhost/ and module/host/
+#   validate/ itself, sim/ (its picture renderer), simhost/ and module/host/
 # A quoted include is resolved as the compiler does: beside the including file first, then in the
 # product's include folder (module/ for the module, the source root for the others). An include
 # that resolves nowhere, or outside what its product may use, fails with file, line and target.
@@ -47,9 +48,10 @@ check module/core module module/host module/core
 check module/recording module module/host module/core module/recording
 check simhost . simhost module/host
 check sim . sim simhost module/host
+check validate . validate sim simhost module/host
 
 if [ "$failures" -ne 0 ]; then
   echo "FAIL: $failures include(s) cross the product boundaries" >&2
   exit 1
 fi
-echo "includes: module/, simhost/ and sim/ stay within their boundaries"
+echo "includes: module/, simhost/, sim/ and validate/ stay within their boundaries"

@@ -104,6 +104,7 @@ const DisplayCalls kMicrosoftAbiCalls{
       corvane_msabi_WriteHostMembers(object, cw, ch, instrument);
     },
     corvane_msabi_IsMfd2,
+    nullptr,  // no Sketchpad paint in this ABI yet: an MFD2 is painted through slot 1
 };
 
 }  // namespace
