@@ -266,7 +266,8 @@ const Canvas& Displays::Paint(int id, bool record) {
 #if !defined(_WIN32)
   if (display.isMfd2 && calls_->paintSketchpad != nullptr) {
     Host& host = Host::Get();
-    HostSketchpad sketchpad(host.sketchpadRelease, display.lastPaint, kCharWidth, kCharHeight);
+    const CharacterCell cell = CellOf(display.height);
+    HostSketchpad sketchpad(host.sketchpadRelease, display.lastPaint, cell.width, cell.height);
     host.journal.Record("MFD2::Update(", display.id, ")");
     const ModuleCall call("Update (the display's Sketchpad paint)");
     calls_->paintSketchpad(display.object, sketchpad.ForModule());

@@ -363,7 +363,8 @@ TEST_F(HostBehaviour, AFocusSwitchClosesEveryCockpitDisplayThenOpensEachForTheNe
       host.journal.Lines(),
       ElementsAre("focus switch to Second", "StoreStatus", "message 2" + d(left), "StoreStatus",
                   "message 2" + d(right), "message 4" + d(left), "message 1" + d(left),
-                  "RecallStatus", "message 4" + d(right), "message 1" + d(right), "RecallStatus"));
+                  "RecallStatus", "message 4" + d(right), "message 1" + d(right), "RecallStatus",
+                  "opcFocusChanged(" + simhost::Hex(second) + ", " + simhost::Hex(first) + ")"));
   for (int id : {left, right}) {
     const HostDisplay& display = host.displays.Get(id);
     EXPECT_EQ(display.vessel, secondVessel);

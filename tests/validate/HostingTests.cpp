@@ -167,7 +167,7 @@ TEST_F(Hosting, AnMfd2PaintIsDrawnOntoTheCanvasWithThePenAndBrushInForce) {
   ASSERT_FALSE(canvas.texts.empty());
   EXPECT_EQ(canvas.texts[0].text, "Sketchpad 2016");  // the title, light grey at (cw/2, 0)
   EXPECT_EQ(canvas.texts[0].colour, simhost::kTitleTextColour);
-  EXPECT_EQ(canvas.texts[0].x, 4);
+  EXPECT_EQ(canvas.texts[0].x, 3);  // the cell of a 256-pixel display is 7 wide
   EXPECT_TRUE(canvas.outside.empty());
 }
 
