@@ -1,0 +1,67 @@
+#include "Undecorate.h"
+
+#include <llvm/Demangle/Demangle.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+
+namespace validate::static_check {
+
+namespace {
+
+struct FreeDeleter {
+  void operator()(char* text) const { std::free(text); }
+};
+
+bool IsWordCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' || c == '`' ||
+         c == '\'';
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::string Undecorate(std::string_view name) {
+  const std::string text(name);
+  int status = 0;
+  std::unique_ptr<char, FreeDeleter> readable;
+  if (text.starts_with('?')) {
+    readable.reset(llvm::microsoftDemangle(text.c_str(), nullptr, nullptr, nullptr, &status));
+  } else if (text.starts_with("_Z")) {
+    readable.reset(llvm::itaniumDemangle(text.c_str(), nullptr, nullptr, &status));
+  }
+  if (readable == nullptr || status != 0) return text;
+  return readable.get();
+}
+
+std::string NormalisedSignature(std::string_view undecorated) {
+  std::string text(undecorated);
+  ReplaceAll(text, "__ptr64", " ");
+  ReplaceAll(text, "__thiscall", "__cdecl");
+  ReplaceAll(text, "__stdcall", "__cdecl");
+  std::string compact;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (std::isspace(static_cast<unsigned char>(c)) == 0) {
+      compact.push_back(c);
+      continue;
+    }
+    std::size_t next = i;
+    while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])) != 0) ++next;
+    if (!compact.empty() && next < text.size() && IsWordCharacter(compact.back()) &&
+        IsWordCharacter(text[next])) {
+      compact.push_back(' ');
+    }
+    i = next - 1;
+  }
+  return compact;
+}
+
+}  // namespace validate::static_check
