@@ -57,6 +57,36 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::string ArchName(Arch arch) { return arch == Arch::kX86 ? "x86" : "x64"; }
 
+// The host's exports of one architecture as normalised signatures, as they are and without their
+// results' const: what the host's undecorated list can say of a name.
+struct Signatures {
+  std::set<std::string> exact;
+  std::set<std::string> withoutResultConst;
+};
+
+const Signatures& HostSignatures(Arch arch) {
+  static const auto make = [](Arch a) {
+    Signatures signatures;
+    for (std::string_view name : HostExportNames(a)) {
+      const std::string signature = NormalisedSignature(Undecorate(name));
+      signatures.exact.insert(signature);
+      signatures.withoutResultConst.insert(WithoutResultConst(signature));
+    }
+    return signatures;
+  };
+  static const Signatures x86 = make(Arch::kX86);
+  static const Signatures x64 = make(Arch::kX64);
+  return arch == Arch::kX86 ? x86 : x64;
+}
+
+// True when the import differs from a host export only in the const of its pointer result.
+bool DiffersOnlyInResultConst(Arch arch, const std::string& readable) {
+  const Signatures& host = HostSignatures(arch);
+  const std::string signature = NormalisedSignature(readable);
+  return host.exact.count(signature) == 0 &&
+         host.withoutResultConst.count(WithoutResultConst(signature)) != 0;
+}
+
 class Checker {
  public:
   Checker(std::string_view name, const StaticOptions& options) : name_(name), options_(options) {}
@@ -204,6 +234,7 @@ class Checker {
 
   void CheckHostImports(const PeImage& pe) {
     std::size_t fromHost = 0;
+    std::size_t ambiguous = 0;
     bool delayed = false;
     for (const ModuleImport& import : report_.imports) {
       if (!SameName(import.library, "Orbiter.exe")) continue;
@@ -217,6 +248,15 @@ class Checker {
         continue;
       }
       if (HostExports(options_.arch, import.name)) continue;
+      if (DiffersOnlyInResultConst(options_.arch, import.readable)) {
+        Add("host imports", Outcome::kWarning,
+            "imports " + import.readable +
+                ", which the host exports with or without the const "
+                "of its result: its export list cannot tell which (the stand-in exports it "
+                "without)");
+        ++ambiguous;
+        continue;
+      }
       report_.missing.push_back(import);
       const Arch other = options_.arch == Arch::kX86 ? Arch::kX64 : Arch::kX86;
       const std::string decoration = HostExports(other, import.name)
@@ -232,7 +272,7 @@ class Checker {
       delayed = delayed || (import.delayLoaded && SameName(import.library, "Orbiter.exe"));
     if (fromHost == 0) {
       Add("host imports", Outcome::kPassed, name_ + " imports nothing from Orbiter.exe");
-    } else if (report_.missing.empty()) {
+    } else if (report_.missing.empty() && ambiguous == 0) {
       Add("host imports", Outcome::kPassed,
           "every one of its " + std::to_string(fromHost) +
               " imports from Orbiter.exe is among the " +

@@ -64,4 +64,13 @@ std::string NormalisedSignature(std::string_view undecorated) {
   return compact;
 }
 
+std::string WithoutResultConst(std::string normalised) {
+  const std::string_view marker = "*const __cdecl";
+  for (auto at = normalised.find(marker); at != std::string::npos;
+       at = normalised.find(marker, at)) {
+    normalised.erase(at + 1, 6);
+  }
+  return normalised;
+}
+
 }  // namespace validate::static_check

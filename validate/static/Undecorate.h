@@ -17,4 +17,9 @@ std::string Undecorate(std::string_view name);
 // "public: bool __cdecl MFD::ConsumeButton(int, int) __ptr64" give the same text.
 std::string NormalisedSignature(std::string_view undecorated);
 
+// A normalised signature without the top-level const of a pointer result ("void*const __cdecl"
+// becomes "void*__cdecl"). Microsoft's undecorator leaves that const out, so the host's
+// undecorated export list cannot tell the two decorations apart.
+std::string WithoutResultConst(std::string normalised);
+
 }  // namespace validate::static_check

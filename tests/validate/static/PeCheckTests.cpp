@@ -166,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                Exporting(SoundModule(), {"InitModule", "opcTimestep", "opcPostStep"}),
                HostRelease::k2024, Arch::kX86, "entry points", Outcome::kPassed,
                "its opcTimestep is never called by the 2016 and 2024 hosts"},
+        // The list names it "void * __thiscall VESSEL::GetHandle(void)const": with or without
+        // the result's const, it cannot say.
+        PeCase{"ResultConstTheListCannotShow",
+               With(SoundModule(), "Orbiter.exe", {"?GetHandle@VESSEL@@QBEQAXXZ"}),
+               HostRelease::k2016, Arch::kX86, "host imports", Outcome::kWarning,
+               "imports public: void *const __thiscall VESSEL::GetHandle(void) const, which the "
+               "host exports with or without the const of its result"},
         PeCase{"AProgramNotADll", [] { auto s = SoundModule(); s.dll = false; return s; }(),
                HostRelease::k2016, Arch::kX86, "file", Outcome::kFailed,
                "is a Windows program, not a DLL"}),

@@ -1,16 +1,14 @@
 // Undecorated names, and the one spelling that serves the x86 and x64 forms of a declaration.
 #include <gtest/gtest.h>
 
-#include "HostExports.h"
 #include "Undecorate.h"
 
 namespace validate::testing {
 namespace {
 
-using static_check::Arch;
-using static_check::HostExports;
 using static_check::NormalisedSignature;
 using static_check::Undecorate;
+using static_check::WithoutResultConst;
 
 TEST(Undecorate, ReadsBothAbisAndLeavesOtherNamesAlone) {
   EXPECT_EQ(Undecorate("?oapiGetObjectType@@YAHPAX@Z"), "int __cdecl oapiGetObjectType(void *)");
@@ -49,22 +47,11 @@ TEST(Undecorate, NormalisesTheArchitecturesAndTheUndecoratorsToOneText) {
             "char*__cdecl f(int*const&)");
 }
 
-// The names the module is built against are among the host's exports for its architecture, and
-// an architecture's names are not the other's.
-TEST(HostExportTable, HoldsTheHostOperationsOfEachArchitecture) {
-  for (const char* name :
-       {"?oapiRegisterMFDMode@@YAHAAUMFDMODESPEC@@@Z", "?oapiOpenInputBox@@YAXPADP6A_NPAX01@Z0H1@Z",
-        "?GetSurfaceRef@VESSEL@@QBEQAXXZ", "??0MFD@@QAE@KKPAVVESSEL@@@Z",
-        "?Plot@GraphMFD@@QAEXPAUHDC__@@HHHPBD@Z"}) {
-    EXPECT_TRUE(HostExports(Arch::kX86, name)) << name;
-    EXPECT_FALSE(HostExports(Arch::kX64, name)) << name;
-  }
-  for (const char* name : {"?oapiRegisterMFDMode@@YAHAEAUMFDMODESPEC@@@Z",
-                           "?GetSurfaceRef@VESSEL@@QEBAQEAXXZ", "??0MFD@@QEAA@KKPEAVVESSEL@@@Z"}) {
-    EXPECT_TRUE(HostExports(Arch::kX64, name)) << name;
-  }
-  EXPECT_FALSE(HostExports(Arch::kX86, "?oapiFoo@@YA_NH@Z"));
-  EXPECT_FALSE(HostExports(Arch::kX86, ""));
+TEST(Undecorate, DropsOnlyTheTopLevelConstOfAPointerResult) {
+  EXPECT_EQ(WithoutResultConst(NormalisedSignature(Undecorate("?GetAtmRef@VESSEL@@QBEQAXXZ"))),
+            NormalisedSignature("public: void * __thiscall VESSEL::GetAtmRef(void)const"));
+  EXPECT_EQ(WithoutResultConst("void f(char*const __cdecl*)"), "void f(char*__cdecl*)");
+  EXPECT_EQ(WithoutResultConst("char const*__cdecl f(void)"), "char const*__cdecl f(void)");
 }
 
 }  // namespace
