@@ -142,8 +142,8 @@ class PeReader {
   };
   Directory DirectoryEntry(std::uint32_t index) const {
     if (index >= directoryCount_) return {};
-    const auto rva = bytes_.U32(directoriesAt_ + index * 8);
-    const auto size = bytes_.U32(directoriesAt_ + index * 8 + 4);
+    const auto rva = bytes_.U32(directoriesAt_ + std::uint64_t{index} * 8);
+    const auto size = bytes_.U32(directoriesAt_ + std::uint64_t{index} * 8 + 4);
     if (!rva || !size) return {};
     return {*rva, *size};
   }

@@ -29,7 +29,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }  // namespace
 
 std::string Undecorate(std::string_view name) {
-  const std::string text(name);
+  std::string text(name);
   int status = 0;
   std::unique_ptr<char, FreeDeleter> readable;
   if (text.starts_with('?')) {
