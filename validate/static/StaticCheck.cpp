@@ -413,14 +413,16 @@ class Checker {
   void CheckElfSymbols(const ElfImage& elf) {
     if (options_.standInLibrary.empty()) {
       Add("host imports", Outcome::kSkipped, "not checked: no stand-in host library was given");
+      Add("runtime", Outcome::kSkipped, "not checked: no stand-in host library was given");
       return;
     }
     std::set<std::string> provided;
     std::vector<std::string> pending = elf.needed;
     if (!AddLibrarySymbols(options_.standInLibrary, provided, &pending)) {
-      Add("host imports", Outcome::kSkipped,
-          "not checked: the stand-in host library " + options_.standInLibrary.string() +
-              " cannot be read");
+      const std::string why = "not checked: the stand-in host library " +
+                              options_.standInLibrary.string() + " cannot be read";
+      Add("host imports", Outcome::kSkipped, why);
+      Add("runtime", Outcome::kSkipped, why);
       return;
     }
     // The libraries the module and the stand-in need, and theirs, as the dynamic linker's global

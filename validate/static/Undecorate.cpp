@@ -19,10 +19,13 @@ bool IsWordCharacter(char c) {
          c == '\'';
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string replaced;
+  for (std::size_t at = 0;;) {
+    const std::size_t found = text.find(from, at);
+    if (found == std::string_view::npos) return replaced.append(text.substr(at));
+    replaced.append(text.substr(at, found - at)).append(to);
+    at = found + from.size();
   }
 }
 
@@ -42,10 +45,9 @@ std::string Undecorate(std::string_view name) {
 }
 
 std::string NormalisedSignature(std::string_view undecorated) {
-  std::string text(undecorated);
-  ReplaceAll(text, "__ptr64", " ");
-  ReplaceAll(text, "__thiscall", "__cdecl");
-  ReplaceAll(text, "__stdcall", "__cdecl");
+  const std::string text =
+      ReplaceAll(ReplaceAll(ReplaceAll(undecorated, "__ptr64", " "), "__thiscall", "__cdecl"),
+                 "__stdcall", "__cdecl");
   std::string compact;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];

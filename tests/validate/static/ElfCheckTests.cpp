@@ -74,6 +74,7 @@ TEST(ElfStaticCheck, WithoutTheStandInLibraryTheSymbolsAreSkipped) {
   options.standInLibrary.clear();
   const auto report = CheckModuleImage(BuildElf(Module()), "Mode.so", options);
   EXPECT_TRUE(HasCheck(report, "host imports", Outcome::kSkipped, "no stand-in host library"));
+  EXPECT_TRUE(HasCheck(report, "runtime", Outcome::kSkipped, "no stand-in host library"));
   options.standInLibrary = "/nonexistent/libsimhost.so";
   EXPECT_TRUE(HasCheck(CheckModuleImage(BuildElf(Module()), "Mode.so", options), "host imports",
                        Outcome::kSkipped, "/nonexistent/libsimhost.so cannot be read"));
