@@ -125,8 +125,14 @@ std::optional<Export> Parse(const std::string& line) {
       rest = rest.substr(std::string(access).size());
     }
   }
-  if (rest.starts_with("static ")) e.isStatic = true, rest = rest.substr(7);
-  if (rest.starts_with("virtual ")) e.isVirtual = true, rest = rest.substr(8);
+  if (rest.starts_with("static ")) {
+    e.isStatic = true;
+    rest = rest.substr(7);
+  }
+  if (rest.starts_with("virtual ")) {
+    e.isVirtual = true;
+    rest = rest.substr(8);
+  }
   const auto open = rest.find('(');
   if (open == std::string::npos) return std::nullopt;
   std::size_t conventionAt = std::string::npos;
@@ -206,8 +212,6 @@ std::string ReturnText(const Export& e) {
   if (IsProcedure(e) && e.returnType == "int") return "CORVANE_INT_PTR";
   return e.returnType;
 }
-
-std::string Join(const std::vector<std::string>& parts, const std::string& separator);
 
 // The declaration as compiled for one architecture, in the undecorators' words: what the
 // decorated name clang gives it reads as.
