@@ -111,11 +111,14 @@ TEST(ElfStaticCheck, OtherMachinesKindsAndEntryPointsAreFailures) {
   }
 }
 
-TEST(ElfStaticCheck, ATruncatedFileIsAnError) {
+// The section headers end the file: every cut takes some of what the check reads, and is an error
+// rather than a shorter table read as if whole.
+TEST(ElfStaticCheck, EveryTruncationIsAnError) {
   const auto image = BuildElf(Module());
-  for (std::size_t length : {std::size_t{3}, std::size_t{10}, std::size_t{40}, image.size() - 1}) {
+  for (std::size_t length = 0; length < image.size(); ++length) {
     const auto report = CheckModuleImage(std::span(image.data(), length), "Mode.so", StandIn());
-    EXPECT_TRUE(HasCheck(report, "file", Outcome::kFailed)) << length << "\n" << Lines(report);
+    ASSERT_TRUE(HasCheck(report, "file", Outcome::kFailed)) << length << "\n" << Lines(report);
+    EXPECT_TRUE(report.imports.empty());
   }
 }
 
