@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint32_t kMaxSections = 65280;
 constexpr std::uint64_t kMaxSymbols = 1u << 22;
 constexpr std::size_t kMaxNameLength = 8192;
+constexpr std::size_t kMaxVersions = 4096;
 
 constexpr std::uint32_t kShtDynamic = 6;
 constexpr std::uint32_t kShtDynsym = 11;
@@ -155,6 +156,8 @@ class ElfReader {
     const std::uint64_t end = verneed.offset + verneed.size;
     for (int files = 0; files < 1024 && at + 16 <= end; ++files) {
       const std::uint16_t count = *bytes_.U16(at + 2);
+      const auto file = StringAt(*strings, *bytes_.U32(at + 4));
+      if (!file) return Fail("names a library of needed versions outside its string table");
       const std::uint32_t auxOffset = *bytes_.U32(at + 8);
       const std::uint32_t next = *bytes_.U32(at + 12);
       std::uint64_t aux = at + auxOffset;
@@ -162,7 +165,10 @@ class ElfReader {
         const std::uint16_t index = *bytes_.U16(aux + 6) & 0x7fff;
         const auto name = StringAt(*strings, *bytes_.U32(aux + 8));
         if (!name) return Fail("names a needed version outside its string table");
-        versions_.emplace_back(index, *name);
+        if (versions_.size() == kMaxVersions) {
+          return Fail("needs more than " + std::to_string(kMaxVersions) + " symbol versions");
+        }
+        versions_.push_back({index, *name, *file});
         const std::uint32_t auxNext = *bytes_.U32(aux + 12);
         if (auxNext == 0) break;
         aux += auxNext;
@@ -173,11 +179,16 @@ class ElfReader {
     return true;
   }
 
-  std::string VersionOf(std::uint16_t index) const {
-    for (const auto& [i, name] : versions_) {
-      if (i == index) return name;
+  struct NeededVersion {
+    std::uint16_t index;
+    std::string name;
+    std::string library;
+  };
+  const NeededVersion* VersionOf(std::uint16_t index) const {
+    for (const NeededVersion& version : versions_) {
+      if (version.index == index) return &version;
     }
-    return {};
+    return nullptr;
   }
 
   bool ReadSymbols(ElfImage& image, const SectionHeader& dynsym, const SectionHeader* versym) {
@@ -201,9 +212,10 @@ class ElfReader {
       const int type = info & 0xf;
       if (binding != 1 && binding != 2 && binding != 10) continue;  // global, weak, unique
       if (sectionIndex == 0) {
-        const std::uint16_t version = versioned ? *bytes_.U16(versym->offset + i * 2) & 0x7fff : 0;
-        image.undefined.push_back(
-            {*name, version >= 2 ? VersionOf(version) : std::string{}, binding == 2});
+        const std::uint16_t index = versioned ? *bytes_.U16(versym->offset + i * 2) & 0x7fff : 0;
+        const NeededVersion* version = index >= 2 ? VersionOf(index) : nullptr;
+        image.undefined.push_back({*name, version ? version->name : std::string{},
+                                   version ? version->library : std::string{}, binding == 2});
       } else if ((other & 3) == 0 && type != 4 &&
                  type != 3) {  // default visibility; not FILE or SECTION
         image.defined.push_back(*name);
@@ -214,7 +226,7 @@ class ElfReader {
 
   const ByteReader& bytes_;
   std::vector<SectionHeader> sections_;
-  std::vector<std::pair<std::uint16_t, std::string>> versions_;
+  std::vector<NeededVersion> versions_;
   std::string error_;
 };
 

@@ -18,6 +18,7 @@ inline constexpr std::uint16_t kElfMachineX86_64 = 62;
 struct ElfSymbol {
   std::string name;
   std::string version;  // the version it needs ("GLIBC_2.14"), empty when unversioned
+  std::string library;  // the library that version is needed from ("libc.so.6")
   bool weak = false;
 };
 

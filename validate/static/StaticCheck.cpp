@@ -366,7 +366,7 @@ class Checker {
     report_.libraries = elf.needed;
     CheckEntryPoints(report_.exports);
     for (const ElfSymbol& symbol : elf.undefined) {
-      report_.imports.push_back({{}, symbol.name, Undecorate(symbol.name)});
+      report_.imports.push_back({symbol.library, symbol.name, Undecorate(symbol.name)});
     }
     Add("imports", Outcome::kPassed,
         name_ + " leaves " + std::to_string(elf.undefined.size()) +
@@ -445,7 +445,7 @@ class Checker {
     if (unfound.empty()) Add("runtime", Outcome::kPassed, "finds every library it needs");
     for (const ElfSymbol& symbol : elf.undefined) {
       if (symbol.weak || provided.count(symbol.name) != 0) continue;
-      const ModuleImport import{{}, symbol.name, Undecorate(symbol.name)};
+      const ModuleImport import{symbol.library, symbol.name, Undecorate(symbol.name)};
       report_.missing.push_back(import);
       Add("host imports", Outcome::kFailed,
           "needs " + import.readable +

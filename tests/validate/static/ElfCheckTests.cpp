@@ -48,6 +48,9 @@ TEST(ElfStaticCheck, AModuleWhoseSymbolsTheStandInAndItsLibrariesDefinePasses) {
   EXPECT_TRUE(HasCheck(report, "runtime", Outcome::kPassed, "finds every library it needs"));
   ASSERT_EQ(report.imports.size(), 4u);
   EXPECT_EQ(report.imports[0].readable, "oapiGetFocusObject()");
+  EXPECT_EQ(report.imports[0].library, "");
+  EXPECT_EQ(report.imports[1].name, "memcpy");
+  EXPECT_EQ(report.imports[1].library, "libc.so.6");
 }
 
 TEST(ElfStaticCheck, ASymbolNobodyDefinesIsReportedDemangled) {
@@ -109,6 +112,18 @@ TEST(ElfStaticCheck, OtherMachinesKindsAndEntryPointsAreFailures) {
     const auto report = CheckModuleImage(BuildElf(c.spec), "Mode.so", options);
     EXPECT_TRUE(HasCheck(report, c.check, Outcome::kFailed, c.line)) << c.name;
   }
+}
+
+// The needed versions are looked up for every symbol: a file that claims thousands of them is
+// refused rather than read in time that grows with their product.
+TEST(ElfStaticCheck, TooManyNeededVersionsAreAnError) {
+  ElfSpec spec = Module();
+  for (int i = 0; i < 5000; ++i) {
+    spec.undefined.push_back({"f" + std::to_string(i), "libc.so.6", "V_" + std::to_string(i)});
+  }
+  const auto report = CheckModuleImage(BuildElf(spec), "Mode.so", StandIn());
+  EXPECT_TRUE(HasCheck(report, "file", Outcome::kFailed, "needs more than 4096 symbol versions"))
+      << Lines(report);
 }
 
 // The section headers end the file: every cut takes some of what the check reads, and is an error
