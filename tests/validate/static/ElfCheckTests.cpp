@@ -119,7 +119,9 @@ TEST(ElfStaticCheck, OtherMachinesKindsAndEntryPointsAreFailures) {
 TEST(ElfStaticCheck, TooManyNeededVersionsAreAnError) {
   ElfSpec spec = Module();
   for (int i = 0; i < 5000; ++i) {
-    spec.undefined.push_back({"f" + std::to_string(i), "libc.so.6", "V_" + std::to_string(i)});
+    const std::string number = std::to_string(i);
+    spec.undefined.push_back(
+        {std::string("f").append(number), "libc.so.6", std::string("V_").append(number)});
   }
   const auto report = CheckModuleImage(BuildElf(spec), "Mode.so", StandIn());
   EXPECT_TRUE(HasCheck(report, "file", Outcome::kFailed, "needs more than 4096 symbol versions"))
