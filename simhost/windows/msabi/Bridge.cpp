@@ -120,4 +120,22 @@ MfdMembers MembersOf(const HostDisplay& display) {
   return {m.w, m.h, m.cw, m.ch, m.vessel, m.instrument};
 }
 
+std::vector<UnmodelledCall> UnmodelledCalls() {
+  std::vector<UnmodelledCall> called;
+  const int count = corvane_msabi_UnmodelledCount();
+  for (int i = 0; i < count; ++i) {
+    if (const unsigned long calls = corvane_msabi_UnmodelledCalls(i); calls != 0) {
+      called.push_back({corvane_msabi_UnmodelledName(i), calls});
+    }
+  }
+  return called;
+}
+
+void ResetUnmodelledCalls() { corvane_msabi_ResetUnmodelledCalls(); }
+
+std::string Describe(const UnmodelledCall& call) {
+  return "not modelled: " + call.name + " (" + std::to_string(call.calls) +
+         (call.calls == 1 ? " call)" : " calls)");
+}
+
 }  // namespace simhost

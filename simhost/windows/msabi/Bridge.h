@@ -60,4 +60,11 @@ struct CorvaneMfdMembers {
 };
 void corvane_msabi_Members(const void* object, CorvaneMfdMembers* members);
 
+// The host's exports that the stand-in does not model (each a stub, made from the host's export
+// list): how many there are, each one's name as the list has it, and its calls since the reset.
+int corvane_msabi_UnmodelledCount();
+const char* corvane_msabi_UnmodelledName(int index);
+unsigned long corvane_msabi_UnmodelledCalls(int index);
+void corvane_msabi_ResetUnmodelledCalls();
+
 }  // extern "C"
