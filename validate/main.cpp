@@ -8,36 +8,29 @@
 
 #include "Report.h"
 #include "Runner.h"
+#include "StaticLevel.h"
 
 namespace {
 
 constexpr int kUsageStatus = 2;
-
-// The module's ELF class, to tell a 32-bit module from a 64-bit one before loading it.
-std::string ElfArch(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  unsigned char header[5] = {};
-  file.read(reinterpret_cast<char*>(header), sizeof header);
-  if (!file || header[0] != 0x7F || header[1] != 'E' || header[2] != 'L' || header[3] != 'F')
-    return "";
-  return header[4] == 1 ? "x86" : "x64";
-}
 
 int Validate(int argc, char** argv) {
   validate::Options options;
   std::string host = "2024";
   std::optional<std::string> json;
   CLI::App app{
-      "Runs a display-mode module through the stand-in host, level by level: 1 load, "
-      "2 each mode's display, 3 time, 4 hostile data. Exit status 0 when every check "
+      "Runs a display-mode module through the stand-in host, level by level: 0 its file, "
+      "1 load, 2 each mode's display, 3 time, 4 hostile data. Exit status 0 when every check "
       "passed; 3 would crash, 4 would hang, 5 cannot load, 6 would read garbage, "
       "7 misbehaves; 2 for a wrong command line.",
       "corvane-validate"};
-  app.add_option("MODULE", options.module, "the module binary (.so)")->required();
+  app.add_option("MODULE", options.module,
+                 "the module binary: a .so of the stand-in's, or a Windows DLL (level 0 only)")
+      ->required();
   app.add_option("--level", options.level,
-                 "the highest level to run (1 to 4; a level includes "
+                 "the highest level to run (0 to 4; a level includes "
                  "those below)")
-      ->check(CLI::Range(1, 4));
+      ->check(CLI::Range(0, 4));
   app.add_option("--seed", options.seed, "the seed of level 4's hostile data");
   app.add_option("--host", host, "the host release whose Sketchpad paints MFD2 displays")
       ->check(CLI::IsMember({"2016", "2024"}));
@@ -68,31 +61,33 @@ int Validate(int argc, char** argv) {
     std::cerr << "corvane-validate: --out " << *options.outDir << ": no such folder\n";
     return kUsageStatus;
   }
-  std::vector<validate::Result> results;
-  const std::string arch = ElfArch(options.module);
+  // Level 0 reads the file alone; only a module it passes is loaded.
+  validate::StaticLevel file = validate::RunStaticLevel(options);
+  std::vector<validate::Result> results = std::move(file.results);
   const std::string own = sizeof(void*) == 4 ? "x86" : "x64";
-  if (arch.empty()) {
+  const auto skipRest = [&](const std::string& why) {
+    results.push_back(
+        {1, "load", validate::Outcome::Skipped, validate::FailureKind::None, why, {}, {}});
+  };
+  if (options.level == 0) {
+    // Nothing more asked for.
+  } else if (!file.passed) {
+    skipRest("level 0 failed: the host would not run the module, so it is not loaded");
+  } else if (file.isWindowsDll) {
+    skipRest(
+        "a Windows DLL's levels 1 to 4 run under the Microsoft-ABI stand-in host (the Windows "
+        "tiers), not in this validator");
+  } else if (options.arch != own) {
     results.push_back({1,
                        "load",
                        validate::Outcome::Failed,
                        validate::FailureKind::CannotLoad,
-                       "not an ELF module: a Windows DLL is validated under the Microsoft-ABI "
-                       "stand-in host",
-                       {},
-                       {}});
-  } else if (arch != options.arch || arch != own) {
-    results.push_back({1,
-                       "load",
-                       validate::Outcome::Failed,
-                       validate::FailureKind::CannotLoad,
-                       "the module is " + arch + " (asked: " + options.arch +
-                           "); this validator "
-                           "hosts " +
-                           own + " modules",
+                       "this validator hosts " + own + " modules (asked: " + options.arch + ")",
                        {},
                        {}});
   } else {
-    results = validate::RunChecks(options);
+    std::vector<validate::Result> loaded = validate::RunChecks(options);
+    results.insert(results.end(), loaded.begin(), loaded.end());
   }
   validate::WriteReport(std::cout, options, results);
   if (json) {
