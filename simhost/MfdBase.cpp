@@ -143,9 +143,9 @@ int AddGraph(HostGraphSet* graphs, int count) {
     graph = simhost::GraphRecord{};
     graph.plots = std::move(plots);
   }
-  // A new graph's axes start at [0, 1], ticks and all.
+  // A new graph's axes start at [-1, 1], as the host's AddGraph sets them, ticks and all.
   for (simhost::AxisTicks& ticks : graphs->graphs[static_cast<std::size_t>(count)].ticks)
-    simhost::ComputeTicks(0.0f, 1.0f, ticks);
+    simhost::ComputeTicks(-1.0f, 1.0f, ticks);
   if (static_cast<std::size_t>(count) >= HostGraphSet::kCapacity) {
     host.journal.Record("LIMIT the stand-in lays out ", HostGraphSet::kCapacity,
                         " graphs a display: graph ", count, " is not in the graph array");
