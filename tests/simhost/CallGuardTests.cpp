@@ -73,7 +73,11 @@ class ModuleFault : public ::testing::TestWithParam<FaultCase> {
 
 TEST_P(ModuleFault, EndsTheProgramAsTheHostWouldWithStatus3) {
   const FaultCase& c = GetParam();
-  EXPECT_EXIT(FlyGuarded(c, std::chrono::milliseconds(300)), ::testing::ExitedWithCode(3),
+  // A short bound only where the module hangs: elsewhere a slow tier (valgrind) must not be
+  // taken for a hang.
+  const auto bound = std::string_view(c.fault) == "hang" ? std::chrono::milliseconds(300)
+                                                         : std::chrono::milliseconds(60000);
+  EXPECT_EXIT(FlyGuarded(c, bound), ::testing::ExitedWithCode(3),
               std::string("^guard-test: ") + c.report);
 }
 
