@@ -20,9 +20,7 @@ std::string CannotWrite(const fs::path& path, const std::string& what, const std
 class HeldSignals {
  public:
   HeldSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    const sigset_t set = CleanedSignals();
     pthread_sigmask(SIG_BLOCK, &set, &old_);
   }
   ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }

@@ -62,6 +62,21 @@ TEST_F(OutputSetTest, NothingIsThereBeforeTheCommitAndAllIsThereAfterIt) {
   EXPECT_EQ(Left().size(), 3u) << "no temporary file stays: " << ::testing::PrintToString(Left());
 }
 
+// An unfinished output has no name at all, not even a hidden one, so that nothing can leave it
+// behind: not a crash, not exit(), not SIGKILL. A replaced file stays as it was until the commit.
+TEST_F(OutputSetTest, AnUnfinishedOutputHasNoNameInItsFolder) {
+  std::ofstream(folder_ / "old.txt") << "the last run";
+  OutputSet outputs;
+  Put(outputs.Open(folder_ / "new.txt", "the new"), "new");
+  Put(outputs.Open(folder_ / "old.txt", "the replaced"), "replaced");
+  EXPECT_EQ(Left(), std::vector<std::string>{"old.txt"});
+  EXPECT_EQ(Read(folder_ / "old.txt"), "the last run");
+  outputs.Commit();
+  EXPECT_EQ(Read(folder_ / "new.txt"), "new");
+  EXPECT_EQ(Read(folder_ / "old.txt"), "replaced");
+  EXPECT_EQ(Left().size(), 2u) << ::testing::PrintToString(Left());
+}
+
 TEST_F(OutputSetTest, ASetGivenUpLeavesNeitherItsFilesNorTheFoldersItMade) {
   std::ofstream(folder_ / "kept.txt") << "the last run";
   {

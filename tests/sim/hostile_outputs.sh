@@ -56,6 +56,10 @@ flown() {
 same() { [ "$(cat "$1")" = "$2" ] || fail "$name: $1 holds $(wc -c <"$1") other bytes, not '$2'"; }
 absent() { [ -e "$1" ] || [ -L "$1" ] && fail "$name: $1 was left behind"; }
 temporaries_in() { [ -n "$(find "$1" -name '.*.??????' 2>/dev/null)" ]; }
+# nameless_open PID FOLDER: how many files without a name (the unfinished outputs) the process
+# holds open in FOLDER.
+nameless_open() { ls -l "/proc/$1/fd" 2>/dev/null | grep -cF -- "$2/#"; }
+pictures_under_way() { [ "$(nameless_open "$1" "$2")" -gt 0 ]; }
 
 case_planted_link_in_a_shared_folder() {
   mkdir -m 1777 shared
@@ -231,29 +235,57 @@ case_reader_gone_is_an_error() {
   absent out
 }
 
+# A background job starts with SIGINT and SIGQUIT ignored: the flight gets them by default.
 interrupted() {
   local signal=$1 number=$2
-  (cd "$dir" && exec env --default-signal=INT "$sim" ../many.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
+  (cd "$dir" && exec env --default-signal=INT,QUIT "$sim" ../many.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
   local pid=$!
-  wait_for temporaries_in "$dir/out" || fail "$name: the flight made no picture in 60 s"
+  wait_for pictures_under_way "$pid" "$dir/out" || fail "$name: the flight made no picture in 60 s"
   kill -s "$signal" "$pid"
   status=0
   wait "$pid" 2>/dev/null || status=$?
   [ "$status" -eq $((128 + number)) ] || fail "$name: exit status $status, not $((128 + number))"
-  grep -qF "corvane-sim: stopped by SIG$signal: the run's unfinished outputs are removed" "$dir.stderr" ||
+  grep -qF "corvane-sim: stopped by SIG$signal: " "$dir.stderr" ||
     fail "$name: stderr: $(cat "$dir.stderr")"
+  [ "$(wc -l <"$dir.stderr")" -eq 1 ] || fail "$name: not one line on stderr: $(cat "$dir.stderr")"
   absent out
+  [ -z "$(ls -A)" ] || fail "$name: left in the folder: $(ls -A)"  # no core file either
 }
 case_interrupted_by_sigint() { interrupted INT 2; }
 case_interrupted_by_sigterm() { interrupted TERM 15; }
 case_interrupted_by_sighup() { interrupted HUP 1; }
+case_interrupted_by_sigquit() { interrupted QUIT 3; }
+case_interrupted_by_sigusr1() { interrupted USR1 10; }
+case_interrupted_by_sigusr2() { interrupted USR2 12; }
+case_interrupted_by_sigalrm() { interrupted ALRM 14; }
+case_interrupted_by_sigxcpu() { interrupted XCPU 24; }
+case_interrupted_by_sigvtalrm() { interrupted VTALRM 26; }
+
+# SIGKILL cannot be caught: the unfinished pictures, having no name, go with the process; only the
+# folder the run made stays, empty.
+case_killed_leaves_no_file() {
+  (cd "$dir" && exec "$sim" ../many.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
+  local pid=$!
+  wait_for pictures_under_way "$pid" "$dir/out" || fail "$name: the flight made no picture in 60 s"
+  kill -s KILL "$pid"
+  wait "$pid" 2>/dev/null
+  [ -z "$(find out -mindepth 1 2>/dev/null)" ] || fail "$name: left in out: $(ls -A out)"
+}
+
+# A file size limit with SIGXFSZ at its default: the write fails with its reason, the program is
+# not killed (153) and nothing is left.
+case_file_size_limit_with_sigxfsz_by_default() {
+  (ulimit -f 1; cd "$dir" && exec env --default-signal=XFSZ "$sim" ../two.json --out out --scale 4) >"$dir.stdout" 2>"$dir.stderr" && status=0 || status=$?
+  refused "cannot write the picture: File too large"
+  absent out
+}
 
 case_stopped_while_waiting_for_a_fifo_reader() {
   mkfifo transcript.fifo
   (cd "$dir" && exec "$sim" ../two.json --out out --transcript transcript.fifo) >"$dir.stdout" 2>"$dir.stderr" &
   local pid=$!
   # Both pictures ready: the run now waits at the commit for the FIFO's reader, which never comes.
-  both_pictures() { [ "$(find "$dir/out" -name '.*.??????' 2>/dev/null | wc -l)" -eq 2 ]; }
+  both_pictures() { [ "$(nameless_open "$pid" "$dir/out")" -eq 2 ]; }
   wait_for both_pictures || fail "$name: the pictures were not made in 60 s"
   sleep 0.5
   kill -s TERM "$pid"
@@ -289,6 +321,14 @@ cases=(
   "interrupted_by_sigint anyone"
   "interrupted_by_sigterm anyone"
   "interrupted_by_sighup anyone"
+  "interrupted_by_sigquit anyone"
+  "interrupted_by_sigusr1 anyone"
+  "interrupted_by_sigusr2 anyone"
+  "interrupted_by_sigalrm anyone"
+  "interrupted_by_sigxcpu anyone"
+  "interrupted_by_sigvtalrm anyone"
+  "killed_leaves_no_file anyone"
+  "file_size_limit_with_sigxfsz_by_default anyone"
   "stopped_while_waiting_for_a_fifo_reader anyone"
 )
 for row in "${cases[@]}"; do
