@@ -57,13 +57,19 @@ class OutputSet {
     std::filesystem::path given;
     bool shareable;  // a character device: /dev/null may take two outputs
   };
-  Destination Check(const std::filesystem::path& path, const std::string& what);
+  // `resolved` is where `path` is looked up (the same, or through a held folder's descriptor).
+  Destination Check(const std::filesystem::path& path, const std::string& what,
+                    const std::filesystem::path& resolved);
   int FolderFd(const std::filesystem::path& folder, const OutputFile& file);
+  // `path` through the descriptor of the folder MakeFolder made or found for it, when its folder
+  // is one of those: the outputs go into the folder the run opened, whatever the path names now.
+  std::filesystem::path ThroughHeldFolder(const std::filesystem::path& path) const;
 
   std::map<std::string, std::pair<std::string, std::filesystem::path>> inputs_;  // by identity
   std::map<std::string, Reservation> reserved_;                                  // by identity
   std::deque<std::unique_ptr<OutputFile>> files_;                                // opened, in order
   std::map<std::filesystem::path, int> folderFds_;
+  std::map<std::filesystem::path, int> heldFolders_;  // by the path given, made absolute
   MadeFolders made_;
   bool committed_ = false;
 };

@@ -36,6 +36,12 @@ printf '%s\n' '{"duration": 2, "vessels": [{"name": "A", "body": null}], "events
   for n in $(seq 3000); do printf ', {"t": 1, "event": "paint", "display": "d", "picture": "n%d"}' "$n"; done
   printf ']}\n'
 } >"$work/many.json"
+# Fewer paints, for a flight that must run to its end.
+{
+  printf '{"duration": 1, "vessels": [{"name": "A", "body": null}], "events": [{"t": 0, "event": "open", "display": "d", "width": 256, "height": 256}'
+  for n in $(seq 500); do printf ', {"t": 1, "event": "paint", "display": "d", "picture": "n%d"}' "$n"; done
+  printf ']}\n'
+} >"$work/some.json"
 
 # run CMD...: runs it in the case's folder, keeping its exit status, stdout and stderr.
 run() {
@@ -96,6 +102,22 @@ case_own_dangling_link_makes_its_file() {
   flown
   [ -L link.jsonl ] || fail "$name: the dangling link became a regular file"
   grep -q '"event":"load"' made.jsonl || fail "$name: the file the link names was not made"
+}
+
+# Another user's named pipe or device in a shared folder: refused at once, never waited on.
+case_other_users_fifo_in_a_shared_folder() {
+  mkdir -m 1777 out
+  "${as_nobody[@]}" mkfifo out/001-mfd-one.png || { fail "$name: nobody cannot make a FIFO"; return; }
+  (cd "$dir" && exec timeout 20 "$sim" ../two.json --out out) >"$dir.stdout" 2>"$dir.stderr" && status=0 || status=$?
+  refused "out/001-mfd-one.png: cannot write the picture: is a named pipe owned by another user (uid $(id -u nobody))"
+  [ -p out/001-mfd-one.png ] || fail "$name: the FIFO was replaced"
+}
+case_other_users_device_in_a_shared_folder() {
+  mkdir -m 1777 out
+  mknod out/transcript.jsonl c 1 3 && chown nobody out/transcript.jsonl
+  run "$sim" ../two.json --out out
+  refused "out/transcript.jsonl: cannot write the transcript: is a character device owned by another user (uid $(id -u nobody))"
+  [ -c out/transcript.jsonl ] || fail "$name: the device was replaced"
 }
 
 case_block_device_refused() {
@@ -261,6 +283,36 @@ case_interrupted_by_sigalrm() { interrupted ALRM 14; }
 case_interrupted_by_sigxcpu() { interrupted XCPU 24; }
 case_interrupted_by_sigvtalrm() { interrupted VTALRM 26; }
 
+# The folder swapped for the user's own link mid-run: every output goes into the folder the run
+# opened, none into the link's target.
+case_folder_swapped_mid_run_keeps_its_outputs() {
+  mkdir elsewhere
+  (cd "$dir" && exec "$sim" ../some.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
+  local pid=$!
+  wait_for pictures_under_way "$pid" "$dir/out" || fail "$name: the flight made no picture in 60 s"
+  mv out opened && ln -s elsewhere out
+  status=0
+  wait "$pid" || status=$?
+  flown
+  [ "$(find opened -name '*.png' | wc -l)" -eq 500 ] || fail "$name: $(find opened -name '*.png' | wc -l) pictures in the folder opened, not 500"
+  [ -s opened/transcript.jsonl ] || fail "$name: the transcript is not in the folder opened"
+  [ -z "$(ls -A elsewhere)" ] || fail "$name: outputs went through the link: $(ls -A elsewhere | head -3)"
+}
+
+# A folder made unwritable mid-run: the picture that cannot be made is named, nothing is left.
+case_folder_made_unwritable_mid_run() {
+  chmod 777 .
+  (cd "$dir" && exec "${as_nobody[@]}" "$sim" ../many.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
+  local pid=$!
+  wait_for pictures_under_way "$pid" "$dir/out" || fail "$name: the flight made no picture in 60 s"
+  chmod 555 out
+  status=0
+  wait "$pid" || status=$?
+  refused "cannot write the picture: its folder $dir/out: Permission denied"
+  grep -qE "^corvane-sim: out/[0-9]+-d-n[0-9]+\.png: " "$dir.stderr" || fail "$name: the picture is not named: $(cat "$dir.stderr")"
+  absent out
+}
+
 # SIGKILL cannot be caught: the unfinished pictures, having no name, go with the process; only the
 # folder the run made stays, empty.
 case_killed_leaves_no_file() {
@@ -303,6 +355,8 @@ cases=(
   "planted_link_on_the_way root"
   "own_link_followed_and_kept anyone"
   "own_dangling_link_makes_its_file anyone"
+  "other_users_fifo_in_a_shared_folder root-and-user"
+  "other_users_device_in_a_shared_folder root"
   "block_device_refused root"
   "character_device_written_in_place root"
   "transcript_is_the_scenario anyone"
@@ -328,6 +382,8 @@ cases=(
   "interrupted_by_sigxcpu anyone"
   "interrupted_by_sigvtalrm anyone"
   "killed_leaves_no_file anyone"
+  "folder_swapped_mid_run_keeps_its_outputs anyone"
+  "folder_made_unwritable_mid_run user"
   "file_size_limit_with_sigxfsz_by_default anyone"
   "stopped_while_waiting_for_a_fifo_reader anyone"
 )
