@@ -140,6 +140,27 @@ else
   refused_with 4 "corvane-sim: out of memory: the run needs more memory than this process may have"
   rm -f million.json
 
+  # A flight of the most work a scenario may ask for (100 vessels, a million steps) shows its
+  # progress when stderr is a terminal, and says nothing of it when not.
+  {
+    printf '{"duration": 1000000, "vessels": [{"name": "v0", "body": null}'
+    for n in $(seq 99); do printf ', {"name": "v%d", "body": null}' "$n"; done
+    printf ']}\n'
+  } >most-work.json
+  what="the progress of a long flight on a terminal"
+  if command -v script >/dev/null; then
+    run script -qec "\"$sim\" most-work.json --out out >/dev/null" /dev/null
+    [ "$status" -eq 0 ] || fail "$what: exit status $status: $(head -c 300 stdout)"
+    grep -qF "corvane-sim: t = " stdout || fail "$what: no progress line on the terminal: $(head -c 300 stdout)"
+    rm -rf out
+  else
+    echo "note: $what needs script(1); left out"
+  fi
+  what="no progress line off a terminal"
+  run "$sim" most-work.json --out out
+  [ "$status" -eq 0 ] && [ ! -s stderr ] || fail "$what: exit status $status, stderr: $(head -c 300 stderr)"
+  rm -rf out most-work.json
+
   if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
     # /proc hidden under an empty file system, as in a minimal container.
     without_proc='mount -t tmpfs none /proc && exec "$@"'
