@@ -78,9 +78,12 @@ class ModuleCall {
   ~ModuleCall() {
     auto& state = call_guard_detail::state;
     // The outer call goes on: its time runs from its own start, the inner call's included.
-    state.since.store(outerSince_, std::memory_order_relaxed);
+    // Without an outer call the start stays as it is: the watchdog may still see this call's
+    // name for an instant, and must not see it with the start the counter had before any call
+    // (0, the start of time: a hang at once).
     state.entered.fetch_add(1, std::memory_order_relaxed);
     state.current.store(outer_, std::memory_order_release);
+    if (outer_ != nullptr) state.since.store(outerSince_, std::memory_order_relaxed);
   }
   ModuleCall(const ModuleCall&) = delete;
   ModuleCall& operator=(const ModuleCall&) = delete;
