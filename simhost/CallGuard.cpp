@@ -1,10 +1,12 @@
 #include "CallGuard.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -238,11 +240,34 @@ void Watch(pid_t process) {
   }
 }
 
+pthread_t watchdogThread;
+
+void* WatchIn(void* process) {
+  Watch(static_cast<pid_t>(reinterpret_cast<std::intptr_t>(process)));
+  return nullptr;
+}
+
+// At the program's own end: the watchdog is stopped and joined, so that the thread leaves nothing
+// behind for a leak checker. Registered once; a forked child inherits it and joins its own
+// watchdog, if it started one.
+void StopWatchdog() {
+  const pid_t self = getpid();
+  if (watchdogProcess.load() != self) return;
+  watchdogProcess.store(0);  // ends the watchdog's loop
+  pthread_join(watchdogThread, nullptr);
+}
+
 void StartWatchdog() {
   const pid_t self = getpid();
-  if (watchdogProcess.exchange(self) == self) return;
+  const pid_t before = watchdogProcess.exchange(self);
+  if (before == self) return;
+  if (before == 0) std::atexit(StopWatchdog);  // the first in any process of this program
   watching.store(false);
-  std::thread(Watch, self).detach();
+  if (pthread_create(&watchdogThread, nullptr, WatchIn,
+                     reinterpret_cast<void*>(static_cast<std::intptr_t>(self))) != 0) {
+    watchdogProcess.store(0);
+    return;  // no watchdog: a hang is then not caught, everything else still is
+  }
   // Started before the program goes on: whatever the thread's start allocates is done by then,
   // so a program counting its allocations (the tests) sees none of the watchdog's.
   while (!watching.load()) std::this_thread::yield();

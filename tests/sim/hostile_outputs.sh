@@ -313,6 +313,18 @@ case_folder_made_unwritable_mid_run() {
   absent out
 }
 
+# An ordinary user's run names its nameless files itself (without CAP_DAC_READ_SEARCH, through
+# /proc/self/fd where the kernel asks for it): every output there, with the umask's mode.
+case_written_by_an_ordinary_user() {
+  chmod 777 .
+  (cd "$dir" && umask 022 && exec "${as_nobody[@]}" "$sim" ../two.json --out out) >"$dir.stdout" 2>"$dir.stderr" && status=0 || status=$?
+  flown
+  for file in out/001-mfd-one.png out/002-mfd-two.png out/transcript.jsonl; do
+    [ -s "$file" ] || fail "$name: $file was not written"
+    [ "$(stat -c %a "$file")" = 644 ] || fail "$name: $file has mode $(stat -c %a "$file"), not 644"
+  done
+}
+
 # SIGKILL cannot be caught: the unfinished pictures, having no name, go with the process; only the
 # folder the run made stays, empty.
 case_killed_leaves_no_file() {
@@ -382,6 +394,7 @@ cases=(
   "interrupted_by_sigxcpu anyone"
   "interrupted_by_sigvtalrm anyone"
   "killed_leaves_no_file anyone"
+  "written_by_an_ordinary_user user"
   "folder_swapped_mid_run_keeps_its_outputs anyone"
   "folder_made_unwritable_mid_run user"
   "file_size_limit_with_sigxfsz_by_default anyone"

@@ -14,6 +14,9 @@
 #include "simhost/CallGuard.h"
 #include "simhost/Host.h"
 
+// GoogleTest's own flag, defined in its library but declared in no header of it.
+GTEST_DECLARE_bool_(death_test_use_fork);
+
 namespace {
 
 using simhost::Host;
@@ -66,14 +69,25 @@ void FlyGuarded(const FaultCase& c, std::chrono::milliseconds bound) {
   std::_Exit(0);
 }
 
+// Each case in a process started afresh (the program run again for that case), through fork and
+// exec rather than clone, which valgrind cannot follow.
+void UseAFreshProcess() {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_use_fork, true);
+}
+
 class ModuleFault : public ::testing::TestWithParam<FaultCase> {
  protected:
-  static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  static void SetUpTestSuite() { UseAFreshProcess(); }
 };
 
 TEST_P(ModuleFault, EndsTheProgramAsTheHostWouldWithStatus3) {
   const FaultCase& c = GetParam();
-  EXPECT_EXIT(FlyGuarded(c, std::chrono::milliseconds(300)), ::testing::ExitedWithCode(3),
+  // A short bound only where the module hangs: elsewhere a slow tier (valgrind) must not be
+  // taken for a hang.
+  const auto bound = std::string_view(c.fault) == "hang" ? std::chrono::milliseconds(300)
+                                                         : std::chrono::milliseconds(60000);
+  EXPECT_EXIT(FlyGuarded(c, bound), ::testing::ExitedWithCode(3),
               std::string("^guard-test: ") + c.report);
 }
 
@@ -124,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "0.3 s"}));
 
 TEST(CallGuard, TheReportGoesOnWithTheModulesLastCallsAndTheJournal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  UseAFreshProcess();
   // The paint's own host calls are in the journal when it crashes.
   EXPECT_EXIT(FlyGuarded({"segv", "paint", ""}, std::chrono::seconds(5)),
               ::testing::ExitedWithCode(3),
@@ -134,7 +148,7 @@ TEST(CallGuard, TheReportGoesOnWithTheModulesLastCallsAndTheJournal) {
 }
 
 TEST(CallGuard, AHangIsToldFromASlowCallByTheBound) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  UseAFreshProcess();
   // Within a bound of 5 s the fixture's flight ends well: the guard stops nothing that returns.
   EXPECT_EXIT(FlyGuarded({"none", "init", ""}, std::chrono::seconds(5)),
               ::testing::ExitedWithCode(0), "");
@@ -143,7 +157,7 @@ TEST(CallGuard, AHangIsToldFromASlowCallByTheBound) {
 // What the program does itself is not the module's: its own exit keeps its status, and its own
 // crash reaches the handler that was there before (the sanitizer's, or the default).
 TEST(CallGuard, TheProgramsOwnExitAndCrashAreLeftAlone) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  UseAFreshProcess();
   const auto install = [] {
     simhost::CallGuardOptions options;
     options.program = "guard-test";
