@@ -259,9 +259,9 @@ void StopWatchdog() {
 
 void StartWatchdog() {
   const pid_t self = getpid();
-  const pid_t before = watchdogProcess.exchange(self);
-  if (before == self) return;
-  if (before == 0) std::atexit(StopWatchdog);  // the first in any process of this program
+  const pid_t previous = watchdogProcess.exchange(self);
+  if (previous == self) return;
+  if (previous == 0) std::atexit(StopWatchdog);  // the first in any process of this program
   watching.store(false);
   if (pthread_create(&watchdogThread, nullptr, WatchIn,
                      reinterpret_cast<void*>(static_cast<std::intptr_t>(self))) != 0) {
