@@ -23,11 +23,13 @@ run check
 run setup
 mkdir "$work/state/tmp/corvane-sim-123"
 touch "$work/state/tmp/corvane-sim-123/picture.png" "$work/tree/src/stray.png"
+touch "$work/tree/src/Written.cpp" "$work/tree/src/CMakeLists.txt"  # by hand, meanwhile
 run check
 [ "$status" -ne 0 ] || fail "leftovers passed"
 grep -qF "./corvane-sim-123/picture.png" "$work/out" || fail "the temporary leftover is not named: $(cat "$work/out")"
 grep -qF "./src/stray.png" "$work/out" || fail "the file made in the tree is not named: $(cat "$work/out")"
 grep -qF "kept.cpp" "$work/out" && fail "a file that was there before is named: $(cat "$work/out")"
+grep -qE "Written.cpp|CMakeLists.txt" "$work/out" && fail "a source written meanwhile is named: $(cat "$work/out")"
 [ -e "$work/state" ] && fail "a failed check left its state"
 
 run check
