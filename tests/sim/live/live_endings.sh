@@ -80,18 +80,26 @@ start_x && {
   no_temporaries server-gone
 }
 
-# Ctrl+Q from the keyboard, with SDL's wakeup of its own event wait reaching the X server only
-# after the window is destroyed, as under load: the server refuses it, and the refusal comes in
-# while SDL shuts down. Every run ends as Ctrl+Q does: exit status 0, the summary, nothing on
+# Ctrl+Q from the keyboard, and the close button (a window manager's WM_DELETE_WINDOW), with
+# SDL's wakeup of its own event wait reaching the X server only after the window is destroyed, as
+# under load: the server refuses it, and the refusal comes in while SDL shuts down. Every run ends
+# as Ctrl+Q does: exit status 0, the summary, nothing on
 # stderr (Xlib's own handler would print "BadWindow ... X_SendEvent" and exit 1).
 start_x && {
   preload=$build/tests/sim/live/late_x11_wakeup.so
   [ -f "$preload" ] || fail "no $preload: the live tier builds it"
-  for run in 1 2 3 4 5 6; do
-    live "ctrl-q-$run"
-    DISPLAY=$display xdotool key ctrl+q
-    finished
+  for run in 1 2 3 4 5 6 7 8; do
+    # Six by Ctrl+Q, two by the close button as a window manager reports it.
     name=ctrl-q-$run
+    [ "$run" -gt 6 ] && name=close-button-$run
+    live "$name"
+    if [ "$run" -gt 6 ]; then
+      DISPLAY=$display "$build/tests/sim/live/close_window" "$(head -1 "$work/window")" ||
+        fail "$name: the close message was not sent"
+    else
+      DISPLAY=$display xdotool key ctrl+q
+    fi
+    finished
     [ "$status" -eq 0 ] || fail "$name: exit status $status, not 0: $(cat "$name.stderr")"
     [ -s "$name.stderr" ] && fail "$name: stderr: $(cat "$name.stderr")"
     grep -q "^Flew .* ended early" "$name.stdout" || fail "$name: no summary: $(cat "$name.stdout")"
