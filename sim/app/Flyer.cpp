@@ -280,8 +280,11 @@ class FlightRun : public Cockpit {
       picture = &outputs_.Open(path, "the picture");
     } catch (const output::OutputError& error) {
       if (!options_.keepWhatCanBeWritten) throw;
-      notBegun_.push_back(error.what());
-      NotWritten("the picture", error.what());
+      const std::string failure = error.what();
+      notBegun_.push_back(failure);
+      // The system's reason, for the pilot: the line is "PATH: cannot write WHAT: REASON".
+      const std::string line = path.string() + ": cannot write the picture: ";
+      NotWritten("the picture", failure.starts_with(line) ? failure.substr(line.size()) : failure);
       return;
     }
     render::WritePng(panel.get(), *picture);

@@ -6,7 +6,8 @@
 # record is written (other outputs given up for it where need be) and flies again to every
 # picture, what could be written is kept and named in the summary, each output that could not be
 # has one line on stderr, the exit status is 2, and nothing temporary is left. A flight without a
-# window onto the same full disk still writes all or nothing.
+# window onto the same full disk still writes all or nothing. Then the same on a disk with room
+# but few files, where the pictures cannot even be begun.
 # Usage: full_disk.sh BUILD_DIR (DISPLAY set: run under xvfb-run)
 set -u
 build=$(cd "${1:?usage: full_disk.sh BUILD_DIR}" && pwd)
@@ -29,7 +30,8 @@ fi
   done
   printf ', {"key": "Q", "ctrl": true}]\n'
 } >steps.json
-mkdir shots disk kept
+sed 's|shots/|few-shots/|g' steps.json >steps-few.json
+mkdir shots few-shots disk kept few few-kept
 
 # In the namespace: the disk mounted, the session flown onto it, then what is on it copied out
 # (the disk goes with the namespace), and a batch flight of the record onto what is left of it.
@@ -44,6 +46,12 @@ cp -a disk/. kept/
 "$sim" kept/session.jsonl --out disk/batch >batch.stdout 2>batch.stderr
 echo $? >batch.status
 ls -A disk >batch.left
+# A disk with room but few files: the pictures beyond them cannot even be begun.
+mount -t tmpfs -o size=10m,nr_inodes=8 tmpfs few || exit 91
+"$sim" --live "$scenario" --live-script steps-few.json --out few/pictures --record few/session.jsonl \
+  >few.stdout 2>few.stderr
+echo $? >few.status
+cp -a few/. few-kept/
 EOS
 unshare --mount --map-root-user bash in-namespace.sh "$sim" "$here/session.json" ||
   fail "the namespace's script failed with $?"
@@ -87,5 +95,18 @@ grep -qF "Not written" shots/00.png.json && fail "the first press already report
 # Without a window, all or nothing still.
 [ "$(cat batch.status)" = 2 ] || fail "the batch flight onto the full disk: exit status $(cat batch.status), not 2"
 grep -q batch batch.left && fail "the batch flight onto the full disk left its folder"
+
+# Out of files rather than room: the same, the pictures refused as they are begun.
+[ "$(cat few.status 2>/dev/null)" = 2 ] || fail "few files: exit status $(cat few.status 2>/dev/null), not 2: $(cat few.stderr)"
+few_kept=$(find few-kept/pictures -name '*.png' 2>/dev/null | wc -l)
+[ "$few_kept" -lt 24 ] || fail "few files: all 24 pictures kept"
+[ "$(grep -c "cannot write the picture" few.stderr)" -eq $((24 - few_kept)) ] ||
+  fail "few files: not one line for each of the $((24 - few_kept)) pictures lost: $(cat few.stderr)"
+"$sim" few-kept/session.jsonl --out few-again >/dev/null 2>&1 || fail "few files: the record does not fly again"
+[ "$(find few-again -name '*.png' | wc -l)" -eq 24 ] || fail "few files: the record flies again to fewer than 24 pictures"
+grep -qF "pictures (No space left on device)" few-shots/11.png.json ||
+  fail "few files: the status does not report the pictures not written: $(grep -o '"status":[^]]*]' few-shots/11.png.json)"
+left=$(find few-kept -name '.*.??????')
+[ -z "$left" ] || fail "few files: temporary files left: $left"
 
 finish "full disk"
