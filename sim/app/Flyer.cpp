@@ -153,8 +153,17 @@ class FlightRun : public Cockpit {
     return open;
   }
 
-  // The pictures painted, named once the whole flight has gone well.
-  const std::vector<std::filesystem::path>& Pictures() const { return pictures_; }
+  // The pictures painted, named once the whole flight has gone well (with keepWhatCanBeWritten,
+  // those that could be written).
+  std::vector<std::filesystem::path> Pictures() const {
+    std::vector<std::filesystem::path> written;
+    for (const auto& [path, file] : pictures_) {
+      if (file->Reason().empty()) written.push_back(path);
+    }
+    return written;
+  }
+  // The pictures that could not even be begun, with keepWhatCanBeWritten.
+  const std::vector<std::string>& NotBegun() const { return notBegun_; }
 
  private:
   // Where the released host would have hung or crashed, the flight goes no further.
@@ -284,11 +293,32 @@ class FlightRun : public Cockpit {
     render::Surface panel =
         render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s", options_.scale);
     const fs::path path = options_.pictureDir / name;
-    output::OutputFile& picture = outputs_.Open(path, "the picture");
-    render::WritePng(panel.get(), picture);
-    if (!picture.Close()) throw output::OutputError(picture.Failure());
-    pictures_.push_back(path);
+    // Logged whatever becomes of the picture: the transcript says what was painted, the same as
+    // the session flown again says.
     transcript_.Write(transcript::PaintObject(t, event.display, frame, name));
+    output::OutputFile* picture = nullptr;
+    try {
+      picture = &outputs_.Open(path, "the picture");
+    } catch (const output::OutputError& error) {
+      if (!options_.keepWhatCanBeWritten) throw;
+      const std::string failure = error.what();
+      notBegun_.push_back(failure);
+      // The system's reason, for the pilot: the line is "PATH: cannot write WHAT: REASON".
+      const std::string line = path.string() + ": cannot write the picture: ";
+      NotWritten("the picture", failure.starts_with(line) ? failure.substr(line.size()) : failure);
+      return;
+    }
+    render::WritePng(panel.get(), *picture);
+    if (!picture->Close()) {
+      if (!options_.keepWhatCanBeWritten) throw output::OutputError(picture->Failure());
+      outputs_.Abandon(*picture, picture->Reason());  // its room back at once
+      NotWritten("the picture", picture->Reason());
+    }
+    pictures_.emplace_back(path, picture);
+  }
+
+  void NotWritten(const std::string& what, const std::string& reason) {
+    if (options_.pilot != nullptr) options_.pilot->NotWritten(what, reason);
   }
 
   const FlightOptions& options_;
@@ -298,7 +328,9 @@ class FlightRun : public Cockpit {
   transcript::Writer& transcript_;
   std::map<std::string, int, std::less<>> displays_;
   int digits_;
-  std::vector<std::filesystem::path> pictures_;  // written, named only when the run commits
+  // Written, named only when the run commits.
+  std::vector<std::pair<std::filesystem::path, const output::OutputFile*>> pictures_;
+  std::vector<std::string> notBegun_;
 };
 
 // Resets the host when the flight ends, however it ends.
@@ -356,6 +388,7 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   const long grid = GridSteps(scenario.step, scenario.duration);
   std::size_t next = 0;
   double previous = 0.0;
+  bool transcriptGivenUp = false;
   for (long n = 0; n <= grid; ++n) {
     const double t = n < grid ? static_cast<double>(n) * scenario.step : scenario.duration;
     run.Step(t, t - previous);
@@ -365,7 +398,12 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
     for (; next < scenario.events.size() && scenario.events[next].t <= due; ++next) {
       run.Carry(scenario.events[next], t);
     }
-    if (!file.Reason().empty()) throw failedWrite();
+    if (!file.Reason().empty() && !transcriptGivenUp) {
+      if (!options.keepWhatCanBeWritten) throw failedWrite();
+      transcriptGivenUp = true;
+      outputs.Abandon(file, file.Reason());
+      if (options.pilot != nullptr) options.pilot->NotWritten("the transcript", file.Reason());
+    }
     if (options.progress) options.progress(t);
     if (options.pilot != nullptr) {
       const std::optional<double> upcoming =
@@ -380,6 +418,13 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   }
   host.UnloadModule();
   stream.flush();
+  if (options.keepWhatCanBeWritten) {
+    log.unwritten = run.NotBegun();
+    for (std::string& failure : outputs.CommitWhatCan())
+      log.unwritten.push_back(std::move(failure));
+    log.pictures = run.Pictures();
+    return log;
+  }
   if (!file.Close()) throw failedWrite();
   outputs.Commit();
   log.pictures = run.Pictures();

@@ -101,7 +101,9 @@ int FlyFromCommandLine(int argc, char** argv) {
       "  2  a mistake in the command line, the scenario, the module or an output (one line names "
       "the file, the place and the fault; a scenario larger than 64 MiB, a folder, a device or a "
       "named pipe is refused before reading), or an output that could not be written (the line "
-      "gives the system's reason); nothing is left written\n"
+      "gives the system's reason); nothing is left written, but for --live: a session keeps "
+      "what could be written (the session record first, giving up the other outputs where there "
+      "is no room for it), and names each output that could not be, one line each\n"
       "  3  the module would have hung or crashed the released host (one line names the "
       "simulation time, the display and what the host would have done), or it did: it crashed, "
       "called abort() or exit(), or a call of it did not return within 5 s, or --hang-after (one "
@@ -264,10 +266,19 @@ int FlyFromCommandLine(int argc, char** argv) {
     std::printf("Flew %s: %zu picture%s in %s\n", flown.c_str(), log.pictures.size(),
                 log.pictures.size() == 1 ? "" : "s", shown(options.pictureDir).c_str());
     for (const fs::path& picture : log.pictures) std::printf("  %s\n", shown(picture).c_str());
-    std::printf("Transcript: %s\n", shown(log.transcript).c_str());
+    // " (not written)" after an output a live session could not keep.
+    const auto kept = [&log](const fs::path& path) {
+      const std::string failed = path.string() + ": cannot write ";
+      for (const std::string& failure : log.unwritten) {
+        if (failure.starts_with(failed)) return " (not written)";
+      }
+      return "";
+    };
+    std::printf("Transcript: %s%s\n", shown(log.transcript).c_str(), kept(log.transcript));
     if (live) {
       if (!liveCommand.recordPath.empty())
-        std::printf("Session: %s\n", shown(liveCommand.recordPath).c_str());
+        std::printf("Session: %s%s\n", shown(liveCommand.recordPath).c_str(),
+                    kept(liveCommand.recordPath));
       std::printf(
           "Frame times (the window drawn by SDL's %s renderer):\n  module paint  %s\n"
           "  drawing       %s\n  presenting    %s\n",
@@ -275,13 +286,17 @@ int FlyFromCommandLine(int argc, char** argv) {
           sim::live::Summary(frameTimes.draw).c_str(),
           sim::live::Summary(frameTimes.present).c_str());
     }
+    // A live session keeps what could be written: the summary above names it, and each line
+    // here what could not.
+    for (const std::string& failure : log.unwritten)
+      Say(failure + " (what else the session made is written)");
     // The summary is the last output: a reader that has gone (`| head -1`) is reported too.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       Say("standard output: " + std::string(std::strerror(errno)) +
           " (the flight's files are written)");
       return kUserMistake;
     }
-    return kFlown;
+    return log.unwritten.empty() ? kFlown : kUserMistake;
   } catch (const ScenarioError& error) {
     Say(error.what());
   } catch (const FlightError& error) {

@@ -116,8 +116,41 @@ void LivePilot::OpenRecord() {
 }
 
 void LivePilot::WriteRecordLine(const std::string& line) {
-  if (!record_->Write(line.data(), line.size()) || !record_->Write("\n", 1))
-    throw output::OutputError(record_->Failure());
+  recordText_ += line;
+  recordText_ += '\n';
+}
+
+// The session record above all: it flies the session again, pictures and transcript included.
+void LivePilot::SaveRecord() {
+  if (record_ == nullptr) return;
+  output::OutputSet& outputs = *options_.outputs;
+  while (!record_->Write(recordText_.data(), recordText_.size())) {
+    if (!outputs.GiveUpOneFor(*record_) || !outputs.Restart(*record_)) return;
+  }
+}
+
+void LivePilot::NotWritten(const std::string& what, const std::string& reason) {
+  if (what == "the transcript") {
+    transcriptNotWritten_ = true;
+  } else {
+    ++picturesNotWritten_;
+  }
+  notWrittenReason_ = reason;
+  if (cockpit_ != nullptr) LayOut();  // a line more may be needed
+  dirty_ = true;
+}
+
+// "Not written: 2 pictures, the transcript (No space left on device)"; empty while all is well.
+std::string LivePilot::NotWrittenText() const {
+  if (picturesNotWritten_ == 0 && !transcriptNotWritten_) return {};
+  std::string text = "Not written: ";
+  if (picturesNotWritten_ > 0) {
+    text +=
+        std::to_string(picturesNotWritten_) + (picturesNotWritten_ == 1 ? " picture" : " pictures");
+    if (transcriptNotWritten_) text += ", ";
+  }
+  if (transcriptNotWritten_) text += "the transcript";
+  return text + " (" + notWrittenReason_ + ")";
 }
 
 void LivePilot::Record(const Event& event, double t) {
@@ -153,6 +186,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     }
     if (quit_) {
       output::SetGracefulStop(false);  // from here on a signal stops the commit and cleans up
+      SaveRecord();
       return false;
     }
 
@@ -593,6 +627,8 @@ std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
     parts.push_back({"Focus: ", std::string(kLongestHeldName, 'M')});
     parts.push_back({"frame 999.9 ms", ""});
     parts.push_back({"(end of flight)", ""});
+    if (const std::string notWritten = NotWrittenText(); !notWritten.empty())
+      parts.push_back({notWritten, ""});
     return parts;
   }
   const Host& host = Host::Get();
@@ -607,6 +643,8 @@ std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
   std::snprintf(frame, sizeof frame, "frame %.1f ms", shownFrameMs_);
   parts.push_back({frame, ""});
   if (ended_) parts.push_back({"(end of flight)", ""});
+  if (const std::string notWritten = NotWrittenText(); !notWritten.empty())
+    parts.push_back({notWritten, ""});
   return parts;
 }
 

@@ -57,12 +57,16 @@ class LiveError : public std::runtime_error {
 
 class LivePilot final : public app::Pilot {
  public:
-  // AfterStep and Carried throw output::OutputError when the record cannot be written.
+  // The session record is kept in memory and written when the session ends, before the other
+  // outputs: where there is no room for it then, the others are given up, the last first, until
+  // it fits. AfterStep throws output::OutputError when the record cannot be opened.
   LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options);
   ~LivePilot() override;
 
   bool AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) override;
   void Carried(const scenario::Event& event, double t) override;
+  // Shown in the status lines until the session ends; the session goes on.
+  void NotWritten(const std::string& what, const std::string& reason) override;
 
   const FrameTimes& Times() const { return times_; }
   // The window's title for a state: "NAME - running x10 - Corvane (corvane-sim --live)".
@@ -92,6 +96,8 @@ class LivePilot final : public app::Pilot {
   std::optional<Clock::time_point> FrameDue() const;
   bool PaintAsked(const Panel& panel) const;
   void WriteRecordLine(const std::string& line);
+  void SaveRecord();
+  std::string NotWrittenText() const;
   void Pump(int timeoutMs);
   void Handle(const Input& input);
   void HandleKey(const Input& input);
@@ -128,6 +134,10 @@ class LivePilot final : public app::Pilot {
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
   std::string recordHeader_;
   output::OutputFile* record_ = nullptr;
+  std::string recordText_;  // the whole record, written at the end
+  int picturesNotWritten_ = 0;
+  bool transcriptNotWritten_ = false;
+  std::string notWrittenReason_;  // the last one's
   app::Cockpit* cockpit_ = nullptr;
 
   // The clocks: the simulation's runs at speed_ times real time unless paused.

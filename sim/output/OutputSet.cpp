@@ -180,4 +180,65 @@ void OutputSet::Commit() {
   committed_ = true;
 }
 
+void OutputSet::Abandon(OutputFile& file, const std::string& reason) {
+  file.Fail(reason);
+  file.Abandon();
+}
+
+bool OutputSet::Restart(OutputFile& file) {
+  file.Abandon();
+  file.reason_.clear();
+  return file.Open(file.folderFd_);
+}
+
+bool OutputSet::GiveUpOneFor(const OutputFile& keep) {
+  for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+    OutputFile& file = **it;
+    if (&file == &keep || !file.Reason().empty()) continue;
+    Abandon(file, "given up to make room for " + keep.What());
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> OutputSet::CommitWhatCan() {
+  std::vector<std::string> failed;
+  const auto takeBack = [&](OutputFile& file) {
+    file.Abandon();
+    failed.push_back(file.Failure());
+  };
+  std::vector<OutputFile*> going;
+  for (const auto& file : files_) {
+    if (file->Close()) {
+      going.push_back(file.get());
+    } else {
+      takeBack(*file);
+    }
+  }
+  std::vector<OutputFile*> renamed;
+  for (OutputFile* file : going) {
+    if (file->WriteInPlace()) {
+      renamed.push_back(file);
+    } else {
+      takeBack(*file);
+    }
+  }
+  bool kept = false;
+  {
+    HeldSignals held;
+    for (OutputFile* file : renamed) {
+      if (file->Rename()) {
+        kept = true;
+      } else {
+        takeBack(*file);
+      }
+    }
+  }
+  if (kept) {  // otherwise the folders made go as with a failed run
+    made_.Keep();
+    committed_ = true;
+  }
+  return failed;
+}
+
 }  // namespace sim::output

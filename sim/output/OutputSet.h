@@ -51,6 +51,21 @@ class OutputSet {
   // committed before it stays (only a rename can fail there, after every write has succeeded).
   void Commit();
 
+  // A live session's outputs, which keep what can be written rather than all or nothing.
+  // Gives `file` up now: its temporary file is removed at once (a full disk gets its room back),
+  // and it is never committed; `reason` says why, unless a write of its own failed first.
+  void Abandon(OutputFile& file, const std::string& reason);
+  // Starts `file` again from nothing, in a new temporary file: false with its Failure() when that
+  // cannot be had.
+  bool Restart(OutputFile& file);
+  // Gives up the last output opened that has not failed or been given up, other than `keep`, to
+  // make room for it; false when there is none.
+  bool GiveUpOneFor(const OutputFile& keep);
+  // Commits every output that can be committed, each on its own: one that fails, or has failed or
+  // been given up before, is taken back and named in the lines returned ("PATH: cannot write
+  // WHAT: REASON"); the others stay. Never throws for an output.
+  std::vector<std::string> CommitWhatCan();
+
  private:
   struct Reservation {
     std::string what;

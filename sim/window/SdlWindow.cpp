@@ -34,6 +34,7 @@ class SdlWindow final : public Window {
 
   ~SdlWindow() override {
     if (!X11Lost().empty()) return;  // nothing is left to take down, and SDL would try
+    ClosingX11();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -376,6 +377,7 @@ class SdlWindow final : public Window {
 // nobody sees, and the Wayland client library would complain on stderr when there is none. A
 // driver named in SDL_VIDEODRIVER is SDL's own choice and is left to it.
 bool StartVideo(std::string& error) {
+  HoldX11Handlers();
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (chosen != nullptr && *chosen != '\0') {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
