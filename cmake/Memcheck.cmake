@@ -33,11 +33,12 @@ function(corvane_collect_executables dir out)
 endfunction()
 
 # Called once tests/ is defined. The stress test is left out: it runs natively in this tier,
-# where it measures the resident set of an uninstrumented build. So is the live window tier's
-# comparison helper, which is no test of its own: that tier runs it on the pictures it made.
+# where it measures the resident set of an uninstrumented build. So are the live window tier's
+# helpers, which are no tests of their own: its picture comparison, which that tier runs on the
+# pictures it made, and the window manager's close message, which it sends to a window it opened.
 function(corvane_add_memcheck_tests)
   corvane_collect_executables(${PROJECT_SOURCE_DIR}/tests executables)
-  list(REMOVE_ITEM executables stress_tests live_glass_compare)
+  list(REMOVE_ITEM executables stress_tests live_glass_compare close_window)
   foreach(executable IN LISTS executables)
     add_test(NAME memcheck.${executable} COMMAND ${CORVANE_MEMCHECK_COMMAND} $<TARGET_FILE:${executable}>)
     set_tests_properties(memcheck.${executable} PROPERTIES LABELS memcheck TIMEOUT 900)
