@@ -8,7 +8,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "../render/Frame.h"
+#include "../frame/Frame.h"
 #include "../render/Panel.h"
 #include "../render/PngFile.h"
 #include "../scenario/Flight.h"
@@ -258,7 +258,7 @@ class FlightRun : public Cockpit {
 
   void Paint(HostDisplay& display, const Event& event, double t) {
     host_.displays.Paint(display.id);
-    const render::Frame frame = render::Capture(display);
+    const frame::Frame frame = frame::Capture(display);
     const std::string name = PictureName(pictures_.size() + 1, digits_, event, t);
     render::Surface panel =
         render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s", options_.scale);

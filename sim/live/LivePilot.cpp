@@ -7,6 +7,7 @@
 
 #include "FrameChange.h"
 #include "KeyCodes.h"
+#include "sim/frame/Utf8Text.h"
 #include "sim/output/SignalCleanup.h"
 #include "sim/render/PngFile.h"
 #include "sim/render/Text.h"
@@ -490,7 +491,7 @@ void LivePilot::TakeEvents() {
         panel->lastPaint = Clock::now();
         panel->paintNow = false;
         ++modulePaints_;
-        TakeFrame(*panel, render::Capture(*display));
+        TakeFrame(*panel, frame::Capture(*display));
       }
     } else if (event.kind == EventKind::Key || event.kind == EventKind::Button) {
       panel->paintNow = true;  // the host repaints a display at once after a command
@@ -523,10 +524,10 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   panel.invalidations = display.invalidations;
   panel.lastPaint = now;
   panel.paintNow = false;
-  TakeFrame(panel, render::Capture(display));
+  TakeFrame(panel, frame::Capture(display));
 }
 
-void LivePilot::TakeFrame(Panel& panel, render::Frame frame) {
+void LivePilot::TakeFrame(Panel& panel, frame::Frame frame) {
   // A repaint that draws what the window shows already (a paused flight) is not drawn again.
   const bool same = panel.frame && SameFrame(*panel.frame, frame);
   panel.frame = std::move(frame);
@@ -557,7 +558,7 @@ std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
   parts.push_back({paused_ ? "paused" : "x" + std::to_string(speed_), ""});
   const SimObject* focus = host.world.LiveVessel(host.world.Focus());
   if (focus != nullptr)
-    parts.push_back({"Focus: ", render::TextAsUtf8(focus->name)});
+    parts.push_back({"Focus: ", frame::TextAsUtf8(focus->name)});
   else
     parts.push_back({"Focus: none", ""});
   char frame[48];
@@ -601,8 +602,8 @@ HelpView LivePilot::Help() const {
       const std::string key =
           entry.selchar != 0 ? "Shift+" + std::string(1, entry.selchar) : std::string(7, ' ');
       std::string line = "  " + label + " " + key + "  ";
-      if (entry.line1 != nullptr) line += render::TextAsUtf8(entry.line1);
-      if (entry.line2 != nullptr) line += std::string(" ") + render::TextAsUtf8(entry.line2);
+      if (entry.line1 != nullptr) line += frame::TextAsUtf8(entry.line1);
+      if (entry.line2 != nullptr) line += std::string(" ") + frame::TextAsUtf8(entry.line2);
       lines.push_back(line);
     }
     lines.push_back(*at == 0   ? "In the host: left Shift+key, display 1"

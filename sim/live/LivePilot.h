@@ -25,8 +25,8 @@
 #include "TextEntry.h"
 #include "Window.h"
 #include "sim/app/Flyer.h"
+#include "sim/frame/Frame.h"
 #include "sim/output/OutputSet.h"
-#include "sim/render/Frame.h"
 
 namespace sim::live {
 
@@ -79,7 +79,7 @@ class LivePilot final : public app::Pilot {
     bool paintNow = true;
     Clock::time_point lastPaint{};
     int invalidations = 0;
-    std::optional<render::Frame> frame;
+    std::optional<frame::Frame> frame;
     std::optional<render::Surface> picture;  // the frame in its panel, with its caption
   };
 
@@ -103,7 +103,7 @@ class LivePilot final : public app::Pilot {
   void TakeEvents();
   void Refresh(Clock::time_point now);
   void PaintPanel(Panel& panel, Clock::time_point now);
-  void TakeFrame(Panel& panel, render::Frame frame);
+  void TakeFrame(Panel& panel, frame::Frame frame);
   void RenderPicture(Panel& panel);
   void DrawFrame(Clock::time_point now);
   void RunScript(Clock::time_point now);

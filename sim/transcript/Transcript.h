@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "../render/Frame.h"
+#include "../frame/Frame.h"
 
-// Texts are the module's 8-bit texts written as UTF-8 (see render::TextAsUtf8).
+// Texts are the module's 8-bit texts written as UTF-8 (see frame::TextAsUtf8).
 
 namespace sim::transcript {
 
@@ -18,7 +18,7 @@ namespace sim::transcript {
 // JSON cannot hold.
 nlohmann::ordered_json FloatValue(float value);
 
-nlohmann::ordered_json PaintObject(double t, const std::string& display, const render::Frame& frame,
+nlohmann::ordered_json PaintObject(double t, const std::string& display, const frame::Frame& frame,
                                    const std::string& picture);
 // `arguments` must be an object; t, event and result are added to it.
 nlohmann::ordered_json EventObject(double t, const std::string& event,
