@@ -9,8 +9,7 @@
 #include <streambuf>
 
 #include "../frame/Frame.h"
-#include "../render/Panel.h"
-#include "../render/PngFile.h"
+#include "../render/PictureWriter.h"
 #include "../scenario/Flight.h"
 #include "../transcript/Transcript.h"
 #include "simhost/Host.h"
@@ -20,8 +19,6 @@ namespace sim::app {
 using simhost::Host;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using json = nlohmann::ordered_json;
 using scenario::Event;
@@ -124,13 +121,14 @@ std::optional<std::string> OpenBoxTitle(const Host& host) {
 // and the outputs.
 class FlightRun : public Cockpit {
  public:
+  // Each paint goes to `paintOutputs` in their order.
   FlightRun(const scenario::Scenario& scenario, const FlightOptions& options, Host& host,
-            transcript::Writer& transcript, output::OutputSet& outputs)
+            transcript::Writer& transcript, std::vector<frame::PaintOutput*> paintOutputs)
       : options_(options),
-        outputs_(outputs),
         host_(host),
         flight_(scenario, host.world),
         transcript_(transcript),
+        paintOutputs_(std::move(paintOutputs)),
         digits_(NumberDigits(scenario)) {}
 
   void Step(double t, double step) {
@@ -151,9 +149,6 @@ class FlightRun : public Cockpit {
               [](const auto& a, const auto& b) { return a.second < b.second; });
     return open;
   }
-
-  // The pictures painted, named once the whole flight has gone well.
-  const std::vector<std::filesystem::path>& Pictures() const { return pictures_; }
 
  private:
   // Where the released host would have hung or crashed, the flight goes no further.
@@ -259,25 +254,20 @@ class FlightRun : public Cockpit {
   void Paint(HostDisplay& display, const Event& event, double t) {
     host_.displays.Paint(display.id);
     const frame::Frame frame = frame::Capture(display);
-    const std::string name = PictureName(pictures_.size() + 1, digits_, event, t);
-    render::Surface panel =
-        render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s", options_.scale);
-    const fs::path path = options_.pictureDir / name;
-    output::OutputFile& picture = outputs_.Open(path, "the picture");
-    render::WritePng(panel.get(), picture);
-    if (!picture.Close()) throw output::OutputError(picture.Failure());
-    pictures_.push_back(path);
-    transcript_.Write(transcript::PaintObject(t, event.display, frame, name));
+    const std::string name = PictureName(++paints_, digits_, event, t);
+    const std::string caption = event.display + "   t = " + Seconds(t) + " s";
+    const frame::Paint paint{t, event.display, name, caption, frame};
+    for (frame::PaintOutput* output : paintOutputs_) output->OnPaint(paint);
   }
 
   const FlightOptions& options_;
-  output::OutputSet& outputs_;
   Host& host_;
   scenario::Flight flight_;
   transcript::Writer& transcript_;
+  std::vector<frame::PaintOutput*> paintOutputs_;
   std::map<std::string, int, std::less<>> displays_;
   int digits_;
-  std::vector<std::filesystem::path> pictures_;  // written, named only when the run commits
+  std::size_t paints_ = 0;  // carried out so far, which numbers the pictures
 };
 
 // Resets the host when the flight ends, however it ends.
@@ -326,7 +316,10 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
                     {"module", options.modulePath},
                     {"modes", std::move(modes)},
                     {"result", host.Module().getModuleVersion()}});
-  FlightRun run(scenario, options, host, transcript, outputs);
+  render::PictureWriter pictures(outputs, options.pictureDir, options.scale);
+  std::vector<frame::PaintOutput*> paintOutputs = {&pictures, &transcript};
+  paintOutputs.insert(paintOutputs.end(), options.paintOutputs.begin(), options.paintOutputs.end());
+  FlightRun run(scenario, options, host, transcript, std::move(paintOutputs));
   const long grid = GridSteps(scenario.step, scenario.duration);
   std::size_t next = 0;
   double previous = 0.0;
@@ -356,7 +349,7 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   stream.flush();
   if (!file.Close()) throw failedWrite();
   outputs.Commit();
-  log.pictures = run.Pictures();
+  log.pictures = pictures.Written();
   return log;
 }
 

@@ -129,6 +129,10 @@ void LivePilot::Carried(const Event& event, double t) {
   carried_.push_back(event);
 }
 
+void LivePilot::OnPaint(const frame::Paint& paint) {
+  painted_.insert_or_assign(paint.display, paint.frame);
+}
+
 bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) {
   cockpit_ = &cockpit;
   stepTime_ = t;
@@ -486,18 +490,21 @@ void LivePilot::TakeEvents() {
     if (panel == panels_.end()) continue;
     if (event.kind == EventKind::Paint) {
       // The scenario's own paint (or F12's): the window shows what it drew.
-      if (const HostDisplay* display = host.displays.Find(panel->id)) {
+      const HostDisplay* display = host.displays.Find(panel->id);
+      const auto painted = painted_.find(event.display);
+      if (display != nullptr && painted != painted_.end()) {
         panel->invalidations = display->invalidations;
         panel->lastPaint = Clock::now();
         panel->paintNow = false;
         ++modulePaints_;
-        TakeFrame(*panel, frame::Capture(*display));
+        TakeFrame(*panel, painted->second);
       }
     } else if (event.kind == EventKind::Key || event.kind == EventKind::Button) {
       panel->paintNow = true;  // the host repaints a display at once after a command
     }
   }
   carried_.clear();
+  painted_.clear();
   SyncBox();
 }
 

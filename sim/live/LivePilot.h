@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,7 @@
 #include "Window.h"
 #include "sim/app/Flyer.h"
 #include "sim/frame/Frame.h"
+#include "sim/frame/PaintOutput.h"
 #include "sim/output/OutputSet.h"
 
 namespace sim::live {
@@ -54,7 +56,9 @@ class LiveError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class LivePilot final : public app::Pilot {
+// Also an output of the flight's paints: the window shows what the scenario's paints (and F12's)
+// drew, as the flight captured them.
+class LivePilot final : public app::Pilot, public frame::PaintOutput {
  public:
   // AfterStep and Carried throw output::OutputError when the record cannot be written.
   LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options);
@@ -62,6 +66,7 @@ class LivePilot final : public app::Pilot {
 
   bool AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) override;
   void Carried(const scenario::Event& event, double t) override;
+  void OnPaint(const frame::Paint& paint) override;
 
   const FrameTimes& Times() const { return times_; }
   // The window's title for a state: "NAME - running x10 - Corvane (corvane-sim --live)".
@@ -141,9 +146,11 @@ class LivePilot final : public app::Pilot {
   std::string endedBy_;
 
   std::vector<scenario::Event> carried_;  // since the last look, for the window to follow
-  std::vector<Panel> panels_;             // in the order the displays were opened
-  std::vector<DisplaySize> sizes_;        // theirs, in the same order
-  int selected_ = 0;                      // host id of the display that gets the plain keys
+  // The last frame each display's flight paints drew since the last look, by display name.
+  std::map<std::string, frame::Frame, std::less<>> painted_;
+  std::vector<Panel> panels_;       // in the order the displays were opened
+  std::vector<DisplaySize> sizes_;  // theirs, in the same order
+  int selected_ = 0;                // host id of the display that gets the plain keys
   LiveLayout layout_;
   Area room_;               // what the window may take: the screen's, or the user's size
   bool userSized_ = false;  // the user resized the window: it keeps that size

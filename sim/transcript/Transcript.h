@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../frame/Frame.h"
+#include "../frame/PaintOutput.h"
 
 // Texts are the module's 8-bit texts written as UTF-8 (see frame::TextAsUtf8).
 
@@ -24,10 +25,14 @@ nlohmann::ordered_json PaintObject(double t, const std::string& display, const f
 nlohmann::ordered_json EventObject(double t, const std::string& event,
                                    nlohmann::ordered_json arguments, nlohmann::ordered_json result);
 
-class Writer {
+// Each line as it comes; each paint the flight hands it as a paint object.
+class Writer final : public frame::PaintOutput {
  public:
   explicit Writer(std::ostream& out) : out_(out) {}
   void Write(const nlohmann::ordered_json& object) { out_ << object.dump() << '\n'; }
+  void OnPaint(const frame::Paint& paint) override {
+    Write(PaintObject(paint.t, paint.display, paint.frame, paint.picture));
+  }
 
  private:
   std::ostream& out_;
