@@ -285,17 +285,13 @@ void CheckReadout(const simhost::Canvas& canvas, const Expected& expected,
   }
 }
 
-// Whether the host's SetAutoRange would end on `values` with ticks it can count with: the range
-// it finds, its scale loops and its tick loops, in the stand-in's copy of its arithmetic. A range
-// so narrow that its scale overflows (a few spacings near the smallest floats) ends too, with a
-// tick step of 0 and a NaN first tick that no loop walks; the module may fit those itself.
+// Whether the host's SetAutoRange would end on `values`: the range it finds, its scale loops and
+// its tick loops, in the stand-in's copy of its arithmetic. A range so narrow that its scale
+// overflows (a few spacings near the smallest floats) ends too: its first tick is NaN and no loop
+// walks it, so the module must leave it to the host as well.
 bool HostAutoRangeEnds(const float* values) {
   const std::span<const float> plot(values, kRingSize);
   const simhost::DataRange range = simhost::AutoRangeOf(plot);
-  // A range of 0 or an infinite one keeps the host's scale loop going for ever, which the
-  // stand-in's copy would take its whole bound of turns to tell: the loop's test, first.
-  const float width = range.max - range.min;
-  if (width == 0.0f || std::isinf(width)) return false;
   // A ring painted again and again asks about the same range: the last few verdicts are kept,
   // since the stand-in's copy spells out in a message why a loop never ends.
   struct Verdict {
@@ -310,9 +306,8 @@ bool HostAutoRangeEnds(const float* values) {
       return verdicts[i].ends;
   }
   simhost::AxisTicks ticks;
-  bool ends = !simhost::ComputeTicks(range.min, range.max, ticks);
-  ends = ends && std::isfinite(ticks.scale) && std::isfinite(ticks.dtick) && ticks.dtick != 0.0f &&
-         std::isfinite(ticks.tickmin) && !simhost::CheckTickLoops(ticks);
+  const bool ends =
+      !simhost::ComputeTicks(range.min, range.max, ticks) && !simhost::CheckTickLoops(ticks);
   verdicts[kept++ % verdicts.size()] = {range.min, range.max, ends};
   return ends;
 }

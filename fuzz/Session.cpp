@@ -279,8 +279,11 @@ void Session::Key(std::size_t display, std::uint32_t key) {
   Begin();
   // A display switched to one of the host's own modes takes no key of the module's.
   const bool module = IsModuleDisplay(*id);
+  // The open input box takes every key: none reaches a display.
+  const bool boxOpen = host_.inputBox.IsOpen();
   const bool used = host_.displays.ConsumeKeyBuffered(*id, key);
-  if (used != (module && IsCommandKey(key))) Fail("key %u answered %d", key, used);
+  if (used != (!boxOpen && module && IsCommandKey(key))) Fail("key %u answered %d", key, used);
+  if (boxOpen && !host_.inputBox.IsOpen()) Fail("a key closed the input box");
   if (used) ExpectCommand(*id, key);
   End();
 }
@@ -289,8 +292,12 @@ void Session::Button(std::size_t display, int button, int event) {
   const std::optional<int> id = DisplayAt(display);
   if (!id) return;
   Begin();
+  // A click while the input box is open closes the box and reaches no display.
+  const bool boxOpen = host_.inputBox.IsOpen();
   const bool used = host_.displays.ConsumeButton(*id, button, event);
-  const bool expectUsed = IsModuleDisplay(*id) && (event & 1) != 0 && button >= 0 && button < 5;
+  if (boxOpen && host_.inputBox.IsOpen()) Fail("a click left the input box open");
+  const bool expectUsed =
+      !boxOpen && IsModuleDisplay(*id) && (event & 1) != 0 && button >= 0 && button < 5;
   if (used != expectUsed) Fail("button %d with event %d answered %d", button, event, used);
   if (expectUsed) ExpectCommand(*id, kCommands[button].key);
   End();
@@ -336,7 +343,10 @@ void Session::OpenDisplay(std::uint32_t wparam, std::size_t vessel) {
   const int before = allocations::NothrowRequests();
   const std::uint32_t width = wparam & 0xFFFF;
   const std::uint32_t height = wparam >> 16;
-  const std::optional<int> id = host_.OpenDisplay(width, height, LiveVessel(vessel));
+  // An even pick opens a cockpit display, made for the focus; an odd one an external window's,
+  // made for any live vessel, which focus switches leave open.
+  const OBJHANDLE windowVessel = vessel % 2 == 0 ? nullptr : LiveVessel(vessel / 2);
+  const std::optional<int> id = host_.OpenDisplay(width, height, windowVessel);
   CheckNoFault(host_);  // message 1 answered 0 is a crash of the host, whatever else follows
   // Displays come from storage the module keeps from its load: opening one asks the heap nothing
   // and cannot fail while the mode is registered.
@@ -406,9 +416,14 @@ void Session::AnswerInputBox(std::string_view bytes) {
   if (!host_.inputBox.IsOpen()) return;
   Begin();
   const std::optional<bool> accepted = host_.inputBox.Answer(bytes);
-  // The host's box holds 255 characters; the callback reads them up to the first NUL.
-  const std::string_view typed = bytes.substr(0, simhost::InputBox::kBufferSize - 1);
-  const std::string text(typed.substr(0, typed.find('\0')));
+  // The host's box takes printable ASCII characters and spaces, 256 of them at most, and ignores
+  // every other byte typed.
+  std::string typed;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && typed.size() < 256) typed.push_back(c);
+  }
+  const std::string& text = typed;
   const bool expectAccepted = SelectTarget(text);
   if (accepted != expectAccepted)
     Fail("the input callback answered %d for a text of %zu bytes", *accepted, text.size());
@@ -427,13 +442,43 @@ void Session::CancelInputBox() {
 }
 
 void Session::MoveFocus(std::size_t vessel) {
-  if (OBJHANDLE v = LiveVessel(vessel)) host_.world.SetFocus(v);
+  const OBJHANDLE v = LiveVessel(vessel);
+  if (v == nullptr) return;
+  Begin();
+  const int before = allocations::NothrowRequests();
+  CheckCockpitReset(host_.SwitchFocus(v), before);
+  End();
 }
 
 void Session::RemoveVessel(std::size_t vessel) {
   // The host always has a focus vessel: the last one stays.
-  OBJHANDLE v = LiveVessel(vessel);
-  if (v != LiveVessel(vessel + 1)) host_.world.Remove(v);
+  const OBJHANDLE v = LiveVessel(vessel);
+  if (v == LiveVessel(vessel + 1)) return;
+  Begin();
+  const int before = allocations::NothrowRequests();
+  CheckCockpitReset(host_.RemoveVessel(v), before);
+  End();
+}
+
+void Session::CheckCockpitReset(const std::vector<int>& reopened, int allocationsBefore) {
+  CheckNoFault(host_);
+  VESSEL* focus = host_.world.Find(host_.world.Focus())->vessel.get();
+  for (int id : reopened) {
+    const HostDisplay* display = host_.displays.Find(id);
+    if (display == nullptr) {
+      // Only a display whose mode is gone (the module exited, which unregistered it) stays shut.
+      if (expected_.holdsBuffers)
+        Fail("cockpit display %d did not open again at the focus switch", id);
+      continue;
+    }
+    if (display->vessel != focus) Fail("cockpit display %d opened again for another vessel", id);
+    if (display->object == nullptr) continue;  // one of the host's own modes
+    // Each new display is made as one just opened, and points the target at the new focus.
+    CheckNewDisplay(*display, observed_);
+    SelectFocusAsTarget();
+  }
+  if (allocations::NothrowRequests() != allocationsBefore)
+    Fail("the cockpit's reset asked the heap");
 }
 
 void Session::CreateVessel(std::size_t name, const simhost::Ambient& ambient) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Expected.h"
 #include "Readings.h"
@@ -49,6 +50,8 @@ class Session {
   void AnswerInputBox(std::string_view bytes);
   void CancelInputBox();
 
+  // A focus switch, and the removal of the focus vessel, reset the cockpit as the host does:
+  // every cockpit display closed and opened again for the new focus.
   void MoveFocus(std::size_t vessel);
   void RemoveVessel(std::size_t vessel);
   void CreateVessel(std::size_t name, const simhost::Ambient& ambient);
@@ -79,6 +82,9 @@ class Session {
   int failAt_ = 0;  // nothrow request number that fails first; 0 = none armed
   bool failPersistent_ = false;
   int vesselsCreated_ = 0;
+
+  // The cockpit displays a focus switch opened again: each for the focus, as one just opened.
+  void CheckCockpitReset(const std::vector<int>& reopened, int allocationsBefore);
 
   void Load();       // maps the binary unless it is, writes its load state back, InitModule
   void Unload();     // unmaps the binary

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../module/host/Win32.h"
@@ -33,6 +34,21 @@ struct PlotCall {
   std::optional<std::string> title;  // null when none was given
 };
 
+// One drawing call of a paint through a Sketchpad, in display pixels (the origin applied), with the
+// pen and brush then in force.
+struct Shape {
+  enum class Kind { Pixel, Line, Rectangle, Ellipse, Polygon, Polyline, Text };
+  Kind kind = Kind::Line;
+  std::vector<std::pair<int, int>> points;  // a rectangle or ellipse: its two corners
+  bool stroked = true;                      // false under the null pen
+  COLORREF pen = 0;
+  int penWidth = 1;
+  bool filled = false;  // false under the null brush
+  COLORREF fill = 0;
+  std::string text;    // Text: the text, drawn in `pen` (the text colour)
+  int fontHeight = 0;  // Text: the font's height in pixels
+};
+
 struct Canvas {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
@@ -42,6 +58,10 @@ struct Canvas {
   std::optional<std::string> title;
   std::vector<TextRecord> texts;
   std::vector<PlotCall> plots;
+  // A Sketchpad paint's drawing, and the calls of it that reached outside the display (the host
+  // clips them: the pilot sees them cut off).
+  std::vector<Shape> shapes;
+  std::vector<std::string> outside;
 
 #if defined(_WIN32)
   // What GDI left in the display's DIB section: one 0x00RRGGBB word per pixel, rows from the top.
@@ -66,6 +86,8 @@ struct Canvas {
     for (TextRecord& text : texts) spareTexts_.push_back(std::move(text));
     texts.clear();
     plots.clear();
+    shapes.clear();
+    outside.clear();
 #if defined(_WIN32)
     pixels.clear();
 #endif
@@ -86,7 +108,7 @@ struct Canvas {
 
   // True when nothing at all was drawn.
   bool Empty() const {
-    bool empty = !title && texts.empty() && plots.empty();
+    bool empty = !title && texts.empty() && plots.empty() && shapes.empty();
 #if defined(_WIN32)
     for (std::uint32_t pixel : pixels) empty = empty && pixel == 0;
 #endif

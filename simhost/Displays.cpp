@@ -3,16 +3,23 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "CallGuard.h"
 #include "Host.h"
 #include "HostAccess.h"
 #include "PaintTarget.h"
 
+#if defined(_WIN32)
 // The host's device-independent display class. A display derived from GraphMFD is not one; the
 // host only asks.
 class MFD2 : public MFD {
  public:
   using MFD::MFD;
 };
+#else
+#include "MemoryProbe.h"
+#include "Mfd2.h"
+#include "SketchpadHost.h"
+#endif
 
 namespace simhost {
 
@@ -20,19 +27,25 @@ namespace {
 
 MFD* Mfd(void* object) { return static_cast<MFD*>(object); }
 
-const DisplayCalls kNativeCalls{
-    [](void* object, HDC hdc) { Mfd(object)->Redraw(hdc); },
-    [](void* object, DWORD key) { return Mfd(object)->ConsumeKeyBuffered(key); },
-    [](void* object, int bt, int event) { return Mfd(object)->ConsumeButton(bt, event); },
-    [](void* object, int bt) { return Mfd(object)->ButtonLabel(bt); },
-    [](void* object, const MFDBUTTONMENU** menu) { return Mfd(object)->ButtonMenu(menu); },
-    [](void* object) { Mfd(object)->StoreStatus(); },
-    [](void* object) { Mfd(object)->RecallStatus(); },
-    [](void* object) { delete Mfd(object); },
-    [](void* object, DWORD cw, DWORD ch, HostDisplay* instrument) {
-      HostAccess::WriteHostMembers(*Mfd(object), cw, ch, instrument);
-    },
-    [](void* object) { return dynamic_cast<MFD2*>(Mfd(object)) != nullptr; },
+const DisplayCalls kNativeCalls {
+  [](void* object, HDC hdc) { Mfd(object)->Redraw(hdc); },
+      [](void* object, DWORD key) { return Mfd(object)->ConsumeKeyBuffered(key); },
+      [](void* object, int bt, int event) { return Mfd(object)->ConsumeButton(bt, event); },
+      [](void* object, int bt) { return Mfd(object)->ButtonLabel(bt); },
+      [](void* object, const MFDBUTTONMENU** menu) { return Mfd(object)->ButtonMenu(menu); },
+      [](void* object) { Mfd(object)->StoreStatus(); },
+      [](void* object) { Mfd(object)->RecallStatus(); }, [](void* object) { delete Mfd(object); },
+      [](void* object, DWORD cw, DWORD ch, HostDisplay* instrument) {
+        HostAccess::WriteHostMembers(*Mfd(object), cw, ch, instrument);
+      },
+      [](void* object) { return dynamic_cast<MFD2*>(Mfd(object)) != nullptr; },
+#if defined(_WIN32)
+      nullptr,
+#else
+      [](void* object, void* sketchpad) {
+        return static_cast<MFD2*>(Mfd(object))->Update(static_cast<oapi::Sketchpad*>(sketchpad));
+      },
+#endif
 };
 
 }  // namespace
@@ -55,7 +68,8 @@ int Displays::Register(const MFDMODESPEC& request) {
   mode.name = request.name != nullptr ? request.name : "";
   mode.requestedKey = request.key;
   mode.key = request.key;
-  if (KeyTaken(mode.key)) {
+  // Key 0 is the host's "no key": such a mode is reached from the mode page only.
+  if (mode.key != 0 && KeyTaken(mode.key)) {
     mode.key = 0;  // none left: the mode is reached from the mode page only
     for (DWORD spare : kSpareModeKeys) {
       if (!KeyTaken(spare)) {
@@ -88,15 +102,17 @@ const RegisteredMode* Displays::FindMode(std::string_view name) const {
 }
 
 std::optional<int> Displays::Open(std::string_view modeName, std::uint32_t width,
-                                  std::uint32_t height, VESSEL* vessel) {
-  const std::optional<int> id = Create(nextDisplayId_, modeName, width, height, vessel);
+                                  std::uint32_t height, VESSEL* vessel, bool externalWindow) {
+  const std::optional<int> id =
+      Create(nextDisplayId_, modeName, width, height, vessel, externalWindow);
   if (id) ++nextDisplayId_;
   return id;
 }
 
 std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint32_t width,
-                                    std::uint32_t height, VESSEL* vessel) {
+                                    std::uint32_t height, VESSEL* vessel, bool externalWindow) {
   auto display = std::make_unique<HostDisplay>();
+  display->externalWindow = externalWindow;
   display->id = id;
   display->width = width;
   display->height = height;
@@ -121,11 +137,15 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
   MFDMODEOPENSPEC open{static_cast<int>(width), static_cast<int>(height), &spec};
   const MFDMessageProc handler = mode->handler;
   opening_ = display.get();
-  OAPI_MSGTYPE result =
-      handler(OAPI_MSG_MFD_OPENEDEX, displayId, reinterpret_cast<WPARAM>(&open), lparam);
+  OAPI_MSGTYPE result = 0;
+  {
+    const ModuleCall call("the mode's handler (message 4, a display opened)");
+    result = handler(OAPI_MSG_MFD_OPENEDEX, displayId, reinterpret_cast<WPARAM>(&open), lparam);
+  }
   display->openMessage = OAPI_MSG_MFD_OPENEDEX;
   if (result == 0) {
     const WPARAM size = (width & 0xFFFF) | ((height & 0xFFFF) << 16);
+    const ModuleCall call("the mode's handler (message 1, a display opened)");
     result = handler(OAPI_MSG_MFD_OPENED, displayId, size, lparam);
     display->openMessage = OAPI_MSG_MFD_OPENED;
   }
@@ -137,10 +157,26 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
                            "object without looking");
     return std::nullopt;
   }
+#if !defined(_WIN32)
+  // The same for an answer that is no object at all (an address cut to 32 bits, say): the host
+  // writes into it and calls through its vtable.
+  if (!Readable(reinterpret_cast<const void*>(result), sizeof(MFD))) {
+    Host::Get().WouldCrash("the handler of mode \"" + name + "\" answered message " +
+                           std::to_string(display->openMessage) + " with " +
+                           Hex(reinterpret_cast<const void*>(result)) +
+                           ", which is no object: the host writes its members into it");
+    return std::nullopt;
+  }
+#endif
   display->object = reinterpret_cast<MFD*>(result);
   display->handler = handler;
-  calls_->writeHostMembers(display->object, kCharWidth, kCharHeight, display.get());
-  display->isMfd2 = calls_->isMfd2(display->object);
+  {
+    const ModuleCall call("the host's dynamic_cast of the new display object");
+    const CharacterCell cell = CellOf(height);
+    calls_->writeHostMembers(display->object, cell.width, cell.height, display.get());
+    display->isMfd2 = calls_->isMfd2(display->object);
+  }
+  const ModuleCall call("RecallStatus");
   calls_->recallStatus(display->object);
   displays_[id] = std::move(display);
   return id;
@@ -152,7 +188,7 @@ bool Displays::Switch(int id, std::string_view modeName) {
   // The old display stays alive until the new one exists, under the same id.
   std::unique_ptr<HostDisplay> old = std::move(it->second);
   displays_.erase(it);
-  if (!Create(id, modeName, old->width, old->height, old->vessel)) {
+  if (!Create(id, modeName, old->width, old->height, old->vessel, old->externalWindow)) {
     displays_[id] = std::move(old);
     return false;
   }
@@ -162,8 +198,15 @@ bool Displays::Switch(int id, std::string_view modeName) {
 
 void Displays::Destroy(HostDisplay& display) {
   if (display.object == nullptr) return;  // one of the host's own
-  calls_->storeStatus(display.object);
-  display.handler(OAPI_MSG_MFD_CLOSED, static_cast<UINT>(display.id), 0, 0);
+  {
+    const ModuleCall call("StoreStatus");
+    calls_->storeStatus(display.object);
+  }
+  {
+    const ModuleCall call("the mode's handler (message 2, a display closed)");
+    display.handler(OAPI_MSG_MFD_CLOSED, static_cast<UINT>(display.id), 0, 0);
+  }
+  const ModuleCall call("the display's destructor");
   calls_->destroy(display.object);
 }
 
@@ -172,6 +215,26 @@ void Displays::Close(int id) {
   if (it == displays_.end()) return;
   Destroy(*it->second);
   displays_.erase(it);
+}
+
+std::vector<int> Displays::ReopenCockpit(VESSEL* vessel) {
+  struct Closed {
+    int id;
+    std::string mode;
+    std::uint32_t width, height;
+  };
+  std::vector<Closed> closed;
+  for (const auto& [id, display] : displays_) {
+    if (!display->externalWindow)
+      closed.push_back({id, display->mode, display->width, display->height});
+  }
+  for (const Closed& display : closed) Close(display.id);
+  std::vector<int> ids;
+  for (const Closed& display : closed) {
+    Create(display.id, display.mode, display.width, display.height, vessel, false);
+    ids.push_back(display.id);
+  }
+  return ids;
 }
 
 void Displays::CloseAll() {
@@ -200,37 +263,61 @@ const Canvas& Displays::Paint(int id, bool record) {
   HostDisplay& display = Get(id);
   display.lastPaint.Reset(display.width, display.height, record);
   if (display.object == nullptr) return display.lastPaint;  // the host draws its own modes
+#if !defined(_WIN32)
+  if (display.isMfd2 && calls_->paintSketchpad != nullptr) {
+    Host& host = Host::Get();
+    const CharacterCell cell = CellOf(display.height);
+    HostSketchpad sketchpad(host.sketchpadRelease, display.lastPaint, cell.width, cell.height);
+    host.journal.Record("MFD2::Update(", display.id, ")");
+    const ModuleCall call("Update (the display's Sketchpad paint)");
+    calls_->paintSketchpad(display.object, sketchpad.ForModule());
+    return display.lastPaint;
+  }
+#endif
   PaintTarget target(display.lastPaint);
+  const ModuleCall call("Update (the display's paint)");
   calls_->paint(display.object, target.Hdc());
   return display.lastPaint;
 }
 
 bool Displays::ConsumeKeyBuffered(int id, DWORD key) {
   HostDisplay& display = Get(id);
+  // The open input box takes every key: none reaches a display, Shift+key included.
+  if (Host::Get().inputBox.IsOpen()) return false;
+  const ModuleCall call("ConsumeKeyBuffered");
   return display.object != nullptr && calls_->consumeKeyBuffered(display.object, key);
 }
 
 bool Displays::ConsumeButton(int id, int bt, int event) {
   HostDisplay& display = Get(id);
+  // A click while the input box is open only closes the box, calling nothing.
+  InputBox& box = Host::Get().inputBox;
+  if (box.IsOpen()) {
+    box.Click();
+    return false;
+  }
+  const ModuleCall call("ConsumeButton");
   return display.object != nullptr && calls_->consumeButton(display.object, bt, event);
 }
 
 char* Displays::ButtonLabel(int id, int bt) {
   HostDisplay& display = Get(id);
+  const ModuleCall call("ButtonLabel");
   return display.object != nullptr ? calls_->buttonLabel(display.object, bt) : nullptr;
 }
 
 int Displays::ButtonMenu(int id, const MFDBUTTONMENU** menu) {
   HostDisplay& display = Get(id);
+  const ModuleCall call("ButtonMenu");
   return display.object != nullptr ? calls_->buttonMenu(display.object, menu) : 0;
 }
 
 void Displays::Clear() {
   CloseAll();
   modes_.clear();
-  // Numbered from 1 again, so that a flight numbers its displays the same way however many
-  // flights this process flew before it.
-  nextModeId_ = 1;
+  // Numbered from the start again, so that a flight numbers its modes and displays the same way
+  // however many flights this process flew before it.
+  nextModeId_ = kFirstPluginModeId;
   nextDisplayId_ = 1;
 }
 

@@ -15,6 +15,8 @@
 
 namespace simhost {
 
+// Laid out as the host's PLOT record (absc, data, ndata, col, ofs), so that an array of them is
+// the plot list a GraphMFD mode reads through its graph array.
 struct PlotRecord {
   const float* x = nullptr;
   const float* y = nullptr;
@@ -22,6 +24,22 @@ struct PlotRecord {
   int colour = 0;
   const int* ringStart = nullptr;
 };
+static_assert(sizeof(PlotRecord) == (sizeof(void*) == 4 ? 20 : 32), "the host's PLOT record");
+
+// The host's GRAPH record, which GraphMFD's protected `graph` member points at: a mode may read
+// it (graph modes read graph[g].data_min after a reopen), so it is laid out as the host's own.
+// Axis 0 is the abscissa, axis 1 the data.
+struct HostGraph {
+  int nplot = 0;
+  PlotRecord* plot = nullptr;
+  float absc_min = 0, absc_max = 0, data_min = 0, data_max = 0;
+  float absc_dtick = 0, absc_tickmin = 0, absc_tickscale = 0;
+  float data_dtick = 0, data_tickmin = 0, data_tickscale = 0;
+  int absc_minortick = 0, data_minortick = 0;
+  char absc_title[64] = {};
+  char data_title[64] = {};
+};
+static_assert(sizeof(HostGraph) == (sizeof(void*) == 4 ? 184 : 192), "the host's GRAPH record");
 
 struct GraphRecord {
   std::string axisTitle[2];  // x, y
@@ -77,6 +95,9 @@ struct DisplayCalls {
   // instrument pointer, and applies dynamic_cast<MFD2*> (true when the object is an MFD2).
   void (*writeHostMembers)(void* object, DWORD cw, DWORD ch, HostDisplay* instrument);
   bool (*isMfd2)(void* object);
+  // Slot 11 of an MFD2, Update(Sketchpad*), with the host's Sketchpad; null where this host
+  // cannot paint through one (its displays are then painted through slot 1 only).
+  bool (*paintSketchpad)(void* object, void* sketchpad);
 };
 
 // Calls in the host's own C++ ABI.
@@ -84,8 +105,14 @@ const DisplayCalls& NativeDisplayCalls();
 
 }  // namespace simhost
 
-// What a GraphMFD base keeps for the host.
+// What a GraphMFD base keeps for the host. The base's graph pointer points at this, and so at
+// `records`, its first member: the host's GRAPH array as a mode reads it, kept in step with
+// `graphs` (the stand-in's own view of each graph) by every graph operation.
 struct HostGraphSet {
+  // As many graphs as a display has room to draw; AddGraph past them is the stand-in's limit,
+  // reported as a fault rather than laid out where the mode cannot read it.
+  static constexpr std::size_t kCapacity = 64;
+  simhost::HostGraph records[kCapacity];
   std::vector<simhost::GraphRecord> graphs;
 };
 
@@ -97,8 +124,10 @@ struct HostDisplay {
   VESSEL* vessel = nullptr;
   // Owned: destroyed when the display closes. In a host of another ABI than the module's, call it
   // only through the Displays operations below (they go through DisplayCalls).
-  MFD* object = nullptr;                 // null for a display in one of the host's own modes
-  std::string mode;                      // the name of the display's mode
+  MFD* object = nullptr;  // null for a display in one of the host's own modes
+  std::string mode;       // the name of the display's mode
+  // In an external window of its own rather than on the cockpit: a focus switch leaves it open.
+  bool externalWindow = false;
   MFDMessageProc handler = nullptr;      // of the display's mode; it gets message 2 at close
   int openMessage = 0;                   // the message that gave the object: 4 or 1
   bool isMfd2 = false;                   // what the host's dynamic_cast<MFD2*> found
@@ -112,7 +141,9 @@ namespace simhost {
 class Displays {
  public:
   // Display modes. A plug-in mode whose key is taken (the host's own modes hold O, S, M, H, L, D,
-  // A, Y, X and C) gets the first free one of 1 ... 9, 0, as the host gives it.
+  // A, Y, X and C) gets the first free one of 1 ... 9, 0, as the host gives it; a mode asking for
+  // key 0 asks for no key and gets none. The host's own modes hold ids 0 to 10: plug-in modes are
+  // numbered from 11.
   int Register(const MFDMODESPEC& request);
   bool Unregister(int id);
   const RegisteredMode* FindMode(std::string_view name) const;
@@ -126,7 +157,13 @@ class Displays {
   // A display in one of the host's own modes (kBuiltInModes) has no object of the module's. A
   // handler answering message 1 with 0 is a fault: the host would write into address 0.
   std::optional<int> Open(std::string_view mode, std::uint32_t width, std::uint32_t height,
-                          VESSEL* vessel);
+                          VESSEL* vessel, bool externalWindow = false);
+  // The host's panel reset at a focus switch: every cockpit display is closed (StoreStatus,
+  // message 2, delete), and only then is each opened again under its id, in its last mode, for
+  // `vessel` (messages 4/1, RecallStatus). Displays in external windows stay as they are. Returns
+  // the ids of the cockpit displays closed, in the order they were opened again; a display whose
+  // mode gives no object any more is not among the open ones afterwards.
+  std::vector<int> ReopenCockpit(VESSEL* vessel);
   // Switches an open display to another mode as the host does: the new mode's display is
   // created first, with the same id, and only then is the old one closed. False when the display
   // is not open or the new mode gave no display (the old one then stays).
@@ -143,20 +180,35 @@ class Displays {
   std::optional<int> OpenIdAt(std::size_t index) const;
 
   // Paints the display onto a fresh canvas of its size; the canvas is kept as its lastPaint. On
-  // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h).
+  // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h). An
+  // MFD2 is painted as the host paints it: through slot 11 with a Sketchpad of the host's release
+  // (Host::sketchpadRelease) on the canvas.
   const Canvas& Paint(int id, bool record = true);
 
-  // The display's other operations, as the host calls them.
+  // The display's other operations, as the host calls them. While the input box is open, a key
+  // goes to the box and reaches no display, and a button's click closes the box and reaches no
+  // display either.
   bool ConsumeKeyBuffered(int id, DWORD key);
   bool ConsumeButton(int id, int bt, int event);
   char* ButtonLabel(int id, int bt);
   int ButtonMenu(int id, const MFDBUTTONMENU** menu);
 
   // The host's character cell, written into every display object after creation.
-  static constexpr DWORD kCharWidth = 8;
-  static constexpr DWORD kCharHeight = 14;
+  // The character cell the host writes into a display: that of its display font, Courier, whose
+  // height is (H*9)/200 pixels and whose letters are three fifths as wide as it is high (rounded),
+  // which makes the host's 7x11 cell of a 256-pixel display.
+  struct CharacterCell {
+    DWORD width;
+    DWORD height;
+  };
+  static constexpr CharacterCell CellOf(DWORD displayHeight) {
+    const DWORD height = displayHeight * 9 / 200;
+    return {(3 * height + 2) / 5, height};
+  }
 
   void SetCalls(const DisplayCalls& calls) { calls_ = &calls; }
+
+  static constexpr int kFirstPluginModeId = 11;
 
   // Called by the MFD base's constructor: the display being opened, if any.
   HostDisplay* Opening() { return opening_; }
@@ -171,11 +223,11 @@ class Displays {
   HostDisplay* opening_ = nullptr;
   const DisplayCalls* calls_ = &NativeDisplayCalls();
   std::optional<int> Create(int id, std::string_view mode, std::uint32_t width,
-                            std::uint32_t height, VESSEL* vessel);
+                            std::uint32_t height, VESSEL* vessel, bool externalWindow);
   void Destroy(HostDisplay& display);
   bool KeyTaken(DWORD key) const;
 
-  int nextModeId_ = 1;
+  int nextModeId_ = kFirstPluginModeId;
   int nextDisplayId_ = 1;
 };
 

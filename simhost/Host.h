@@ -8,11 +8,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Displays.h"
 #include "InputBox.h"
 #include "Journal.h"
 #include "ModuleLoader.h"
+#include "SketchpadHost.h"
 #include "World.h"
 
 namespace simhost {
@@ -40,11 +42,22 @@ class Host {
   std::optional<std::string> moduleBuildDate;
   std::optional<int> moduleApiVersion;
 
-  // Which of the module's time step callbacks Timestep calls: opcPostStep, as the 2016 and 2024
-  // hosts do, opcTimestep, as earlier hosts did, or both (a host the module must not record twice
-  // a step for).
+  // Which of the module's time step callbacks Timestep calls: opcPreStep and opcPostStep, as the
+  // 2016 and 2024 hosts do, opcTimestep, as earlier hosts did, or all three (a host the module
+  // must not record twice a step for). Each only when the module exports it.
   enum class StepCallbacks { PostStep, Timestep, Both };
   StepCallbacks stepCallbacks = StepCallbacks::PostStep;
+  // The release whose own behaviour the stand-in shows where 2016 and 2024 differ: the 2024 host
+  // logs the older oapiRegisterMFDMode(MFDMODESPEC&) as obsolete, once.
+  enum class Release { Orbiter2016, Orbiter2024 };
+  Release release = Release::Orbiter2024;
+  // The lines the host writes to its own log (Orbiter.log), in the stand-in's words.
+  std::vector<std::string> log;
+  // The module registered a mode with the older MFDMODESPEC: the 2024 host logs it, once a run.
+  void OlderRegistrationUsed();
+
+  // The release whose Sketchpad an MFD2 display is painted with: the two differ from slot 13 on.
+  SketchpadRelease sketchpadRelease = SketchpadRelease::R2024;
   // Date2Int answers this instead of the decoded date when set.
   std::optional<int> date2IntOverride;
   // The module's own-export lookup (GetProcAddress) fails for these names ...
@@ -63,12 +76,42 @@ class Host {
   ModuleLoader& Loader() { return loader_; }
   const ModuleExports& Module() const { return loader_.Exports(); }
 
+  // One time step: opcPreStep, then opcPostStep with the time after the step; nothing while the
+  // simulation is paused, as the hosts call neither then.
   void Timestep(double simulationTime, double step = 0.0);
 
-  // Opens a display in the module's "Corvane" mode, belonging to `vessel` (the focus when null).
-  // Nothing opens without a live vessel to belong to, or when the module gives no display object.
+  // The simulation's events, as the host tells a module of them (each callback only when the
+  // module exports it). Pause also stops Timestep from calling the module until resumed.
+  void Pause(bool paused);
+  bool Paused() const { return paused_; }
+  void ChangeTimeAcceleration(double warp);
+  double TimeAcceleration() const { return warp_; }
+  // The render window's opening and closing at the start and end of a session.
+  void OpenRenderViewport(DWORD width, DWORD height);
+  void CloseRenderViewport();
+
+  // Opens a display in the module's "Corvane" mode. Without a vessel it is a cockpit display,
+  // which the host always makes for the focus vessel; with one it is a display in an external
+  // window, made for that vessel, which a focus switch leaves open. Nothing opens without a live
+  // vessel to belong to, or when the module gives no display object.
   std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
+  // The same in any registered mode, by its name or by the id its registration returned.
+  std::optional<int> OpenDisplay(std::string_view mode, std::uint32_t width, std::uint32_t height,
+                                 OBJHANDLE vessel = nullptr);
+  std::optional<int> OpenDisplayOfMode(int modeId, std::uint32_t width, std::uint32_t height,
+                                       OBJHANDLE vessel = nullptr);
+
+  // Moves the focus to `vessel` as the host does: the cockpit is reset, every cockpit display
+  // closed and opened again in its last mode for the new focus (Displays::ReopenCockpit), the
+  // displays in external windows are only told, and then the module (opcFocusChanged, with the
+  // new and the previous focus). Nothing happens when `vessel` is no live vessel
+  // or has the focus already. Returns the ids of the cockpit displays closed and opened again.
+  std::vector<int> SwitchFocus(OBJHANDLE vessel);
+  // The vessel leaves the world, the module told first (opcDeleteVessel) while it still exists;
+  // when it had the focus, the focus moves on (World::Remove) and the cockpit is reset for the
+  // new focus as at any focus switch. Returns the displays reopened.
+  std::vector<int> RemoveVessel(OBJHANDLE vessel);
 
   // Where the released host would hang for good or crash, the stand-in goes on (it never loops
   // or crashes itself) and keeps the first such fault: "the host would hang: ..." or "the host
@@ -87,6 +130,10 @@ class Host {
 
   ModuleLoader loader_;
   bool startedInInitLib_ = false;
+  bool olderRegistrationLogged_ = false;
+  void TellFocusChanged(OBJHANDLE focus, OBJHANDLE old);
+  bool paused_ = false;
+  double warp_ = 1.0;
   std::optional<std::string> fault_;
 };
 

@@ -105,16 +105,24 @@ int Date2Int(char* date) {
   return version;
 }
 
-int oapiRegisterMFDMode(MFDMODESPECEX& mode) {
-  MFDMODESPEC plain{mode.name, mode.key, mode.msgproc};
-  return oapiRegisterMFDMode(plain);
-}
+namespace {
 
-int oapiRegisterMFDMode(MFDMODESPEC& mode) {
+int RegisterMode(const MFDMODESPEC& mode) {
   const int id = Host::Get().displays.Register(mode);
   Log("oapiRegisterMFDMode(", Quoted{mode.name}, ", ", mode.key, ", ",
       HexOf{reinterpret_cast<const void*>(mode.msgproc)}, ") -> ", id);
   return id;
+}
+
+}  // namespace
+
+int oapiRegisterMFDMode(MFDMODESPECEX& mode) {
+  return RegisterMode(MFDMODESPEC{mode.name, mode.key, mode.msgproc});
+}
+
+int oapiRegisterMFDMode(MFDMODESPEC& mode) {
+  Host::Get().OlderRegistrationUsed();
+  return RegisterMode(mode);
 }
 
 bool oapiUnregisterMFDMode(int modeId) {
@@ -184,11 +192,12 @@ void oapiOpenInputBox(char* title, InputCallback callback, char* initialText, in
   if (initialText != nullptr) request.initialText = initialText;
   request.visibleWidth = visibleWidth;
   request.userData = userData;
-  if (initialText != nullptr && std::strlen(initialText) >= simhost::InputBox::kBufferSize) {
-    host.WouldCrash("oapiOpenInputBox copies an initial text of " +
-                    std::to_string(std::strlen(initialText)) +
-                    " characters unchecked into its buffer of " +
-                    std::to_string(simhost::InputBox::kBufferSize));
+  // The host strcpy's the initial text into its buffer of 256 characters and the terminator.
+  if (initialText != nullptr && std::strlen(initialText) > simhost::InputBox::kMaxCharacters) {
+    host.WouldCrash(
+        "oapiOpenInputBox copies an initial text of " + std::to_string(std::strlen(initialText)) +
+        " characters with strcpy into its buffer of " +
+        std::to_string(simhost::InputBox::kMaxCharacters) + " characters and the terminator");
   }
   host.inputBox.Open(std::move(request));
 }

@@ -1,6 +1,8 @@
 // The host's MFD and GraphMFD bases, as the module's display class inherits them.
 #include "../module/host/MfdBase.h"
 
+#include <algorithm>
+
 #include "BaseOperations.h"
 #include "Host.h"
 
@@ -41,6 +43,50 @@ simhost::GraphRecord* GraphAt(HostGraphSet* set, int graph) {
   return &set->graphs[static_cast<std::size_t>(graph)];
 }
 
+// The host writes a display's instrument pointer only once the handler has returned the object:
+// called before that (from the display's constructor), MFD::Title and MFD::InvalidateDisplay
+// read the instrument through a null pointer.
+bool BeforeHostMembers(Host& host, const HostDisplay* instrument, const char* call) {
+  if (instrument != nullptr) return false;
+  host.WouldCrash(std::string(call) +
+                  " was called before the host wrote the display's members (from its "
+                  "constructor): the host reads the display's instrument through a null pointer");
+  return true;
+}
+
+void CopyTitle(char (&to)[64], const std::string& title) {
+  const std::size_t length = std::min(title.size(), sizeof to - 1);  // the host copies 63
+  title.copy(to, length);
+  to[length] = '\0';
+}
+
+// The host's GRAPH record of `graph`, written from the stand-in's view of it: what a mode that
+// reads its graph array finds there.
+void WriteHostRecord(HostGraphSet* set, int graph) {
+  if (graph < 0 || static_cast<std::size_t>(graph) >= HostGraphSet::kCapacity) return;
+  const simhost::GraphRecord* view = GraphAt(set, graph);
+  if (view == nullptr) return;
+  simhost::HostGraph& record = set->records[static_cast<std::size_t>(graph)];
+  record.nplot = static_cast<int>(view->plots.size());
+  record.plot = const_cast<simhost::PlotRecord*>(view->plots.data());
+  const simhost::AxisTicks& x = view->ticks[0];
+  const simhost::AxisTicks& y = view->ticks[1];
+  record.absc_min = x.min;
+  record.absc_max = x.max;
+  record.absc_dtick = x.dtick;
+  record.absc_tickmin = x.tickmin;
+  record.absc_tickscale = x.scale;
+  record.absc_minortick = x.minorTicks;
+  record.data_min = y.min;
+  record.data_max = y.max;
+  record.data_dtick = y.dtick;
+  record.data_tickmin = y.tickmin;
+  record.data_tickscale = y.scale;
+  record.data_minortick = y.minorTicks;
+  CopyTitle(record.absc_title, view->axisTitle[0]);
+  CopyTitle(record.data_title, view->axisTitle[1]);
+}
+
 }  // namespace
 
 namespace simhost::bases {
@@ -48,6 +94,7 @@ namespace simhost::bases {
 void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
   Host& host = Host::Get();
   host.journal.Record("MFD::Title(", DisplayId{instrument}, ", ", Quoted{title}, ")");
+  if (BeforeHostMembers(host, instrument, "MFD::Title")) return;
   simhost::Canvas* canvas = simhost::Canvas::From(hdc);
   if (canvas != nullptr && canvas->record) canvas->title = title != nullptr ? title : "";
     // The host draws the title in light grey and leaves that colour in force on the device context.
@@ -61,7 +108,8 @@ void Title(const HostDisplay* instrument, HDC hdc, const char* title) {
 void InvalidateDisplay(HostDisplay* instrument) {
   Host& host = Host::Get();
   host.journal.Record("MFD::InvalidateDisplay(", DisplayId{instrument}, ")");
-  if (instrument != nullptr) ++instrument->invalidations;
+  if (BeforeHostMembers(host, instrument, "MFD::InvalidateDisplay")) return;
+  ++instrument->invalidations;
 }
 
 HostGraphSet* NewGraphSet(DWORD width, DWORD height, VESSEL* vessel) {
@@ -95,9 +143,14 @@ int AddGraph(HostGraphSet* graphs, int count) {
     graph = simhost::GraphRecord{};
     graph.plots = std::move(plots);
   }
-  // A new graph's axes start at [0, 1], ticks and all.
+  // A new graph's axes start at [-1, 1], as the host's AddGraph sets them, ticks and all.
   for (simhost::AxisTicks& ticks : graphs->graphs[static_cast<std::size_t>(count)].ticks)
-    simhost::ComputeTicks(0.0f, 1.0f, ticks);
+    simhost::ComputeTicks(-1.0f, 1.0f, ticks);
+  if (static_cast<std::size_t>(count) >= HostGraphSet::kCapacity) {
+    host.journal.Record("LIMIT the stand-in lays out ", HostGraphSet::kCapacity,
+                        " graphs a display: graph ", count, " is not in the graph array");
+  }
+  WriteHostRecord(graphs, count);
   host.journal.Record("GraphMFD::AddGraph() -> ", count);
   return count;
 }
@@ -106,8 +159,10 @@ void SetAxisTitle(HostGraphSet* graphs, int graph, int axis, const char* title) 
   Host& host = Host::Get();
   host.journal.Record("GraphMFD::SetAxisTitle(", graph, ", ", axis, ", ", Quoted{title}, ")");
   simhost::GraphRecord* record = GraphAt(graphs, graph);
-  if (record != nullptr && (axis == 0 || axis == 1))
+  if (record != nullptr && (axis == 0 || axis == 1)) {
     record->axisTitle[axis] = title != nullptr ? title : "";
+    WriteHostRecord(graphs, graph);
+  }
 }
 
 void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, int count, int colour,
@@ -116,7 +171,10 @@ void AddPlot(HostGraphSet* graphs, int graph, const float* x, const float* y, in
   host.journal.Record("GraphMFD::AddPlot(", graph, ", ", HexOf{x}, ", ", HexOf{y}, ", ", count,
                       ", ", colour, ", ", HexOf{ringStart}, ")");
   simhost::GraphRecord* record = GraphAt(graphs, graph);
-  if (record != nullptr) record->plots.push_back({x, y, count, colour, ringStart});
+  if (record != nullptr) {
+    record->plots.push_back({x, y, count, colour, ringStart});
+    WriteHostRecord(graphs, graph);
+  }
 }
 
 void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot) {
@@ -141,6 +199,7 @@ void SetAutoRange(HostGraphSet* graphs, int graph, int axis, int plot) {
   if (auto endless = simhost::ComputeTicks(range.min, range.max, record->ticks[axis])) {
     host.WouldHang(RangeCall("SetAutoRange", graph, axis, range.min, range.max) + ": " + *endless);
   }
+  WriteHostRecord(graphs, graph);
 }
 
 void SetRange(HostGraphSet* graphs, int graph, int axis, float min, float max) {
@@ -154,6 +213,7 @@ void SetRange(HostGraphSet* graphs, int graph, int axis, float min, float max) {
   if (auto endless = simhost::ComputeTicks(min, max, record->ticks[axis])) {
     host.WouldHang(RangeCall("SetRange", graph, axis, min, max) + ": " + *endless);
   }
+  WriteHostRecord(graphs, graph);
 }
 
 void Plot(HostGraphSet* graphs, HDC hdc, int graph, int top, int bottom, const char* title) {

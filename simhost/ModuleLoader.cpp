@@ -2,18 +2,9 @@
 
 #include <dlfcn.h>
 
+#include "CallGuard.h"
+
 namespace simhost {
-
-namespace {
-
-template <typename Fn>
-bool Resolve(void* handle, const char* name, Fn& fn, std::string& error) {
-  fn = reinterpret_cast<Fn>(dlsym(handle, name));
-  if (fn == nullptr) error = std::string("the module exports no ") + name;
-  return fn != nullptr;
-}
-
-}  // namespace
 
 bool ModuleLoader::Load(const std::string& path, std::string& error) {
   if (handle_ != nullptr) {
@@ -21,20 +12,21 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
     return false;
   }
   // RTLD_NOW: every host operation the module needs must be there before it runs.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = nullptr;
+  {
+    const ModuleCall call("the module's load notification");
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (handle == nullptr) {
     const char* why = dlerror();
     error = why != nullptr ? why : "cannot load " + path;
     return false;
   }
   ModuleExports exports;
-  if (!Resolve(handle, kInitModuleExport, exports.initModule, error) ||
-      !Resolve(handle, kTimestepExport, exports.timestep, error) ||
-      !Resolve(handle, kPostStepExport, exports.postStep, error) ||
-      !Resolve(handle, kModuleDateExport, exports.moduleDate, error) ||
-      !Resolve(handle, kExitModuleExport, exports.exitModule, error) ||
-      !Resolve(handle, kGetModuleVersionExport, exports.getModuleVersion, error)) {
+  if (!FindModuleExports([handle](const char* name) { return dlsym(handle, name); }, exports)) {
+    const ModuleCall call("the module's unload notification");
     dlclose(handle);
+    error = std::string("the module exports no ") + kInitModuleExport + " (nor opcDLLInit)";
     return false;
   }
   handle_ = handle;
@@ -45,7 +37,10 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
 
 bool ModuleLoader::Unload() {
   if (handle_ == nullptr) return true;
-  dlclose(handle_);
+  {
+    const ModuleCall call("the module's unload notification");
+    dlclose(handle_);
+  }
   handle_ = nullptr;
   exports_ = {};
   void* still = dlopen(path_.c_str(), RTLD_LAZY | RTLD_NOLOAD);

@@ -1,11 +1,12 @@
-// The host's arithmetic, copied as arithmetic: its variables are float, its 0.1 a double. It runs
-// a bounded number of turns here (a range that ends needs some 46 turns of a scale loop and about
-// 120 tick steps at most), and any loop that stops moving, or that has not ended within the
-// bound, counts as one the host would never leave.
+// The host's arithmetic, copied as arithmetic: its variables are float, its literals 10.0f and
+// 0.1f, its tests those of its own loops. Each loop moves its variable the same way on every turn,
+// so it either ends or its variable stops moving, which is how the check tells a loop the host
+// never leaves. The turns are bounded so that the check stays quick, far above what a loop that
+// ends can take: a scale loop at most 46 turns (from the smallest float range up past 1), a tick
+// loop some 20 minor steps across the range, and half as many again where rounding shortens each
+// step to one float spacing (30 turns at most over tens of millions of ranges a few spacings
+// wide); a loop still running at its bound is one the host would never leave.
 #include "AxisRange.h"
-
-#include <stdint.h>
-#include <string.h>
 
 namespace {
 
@@ -18,36 +19,27 @@ constexpr double kZeroBand = 0.5;        // the host's own widening of equal val
 
 bool IsFinite(float v) { return v == v && v - v == 0.0f; }
 
-// Integral ceiling of a finite float: what the host's ceil gives.
+// The integral ceiling of a float, as the host's ceil gives it: NaN and infinities unchanged.
 float Ceiling(float v) {
   if (!(v < 8388608.0f && v > -8388608.0f)) return v;  // 2^23 and beyond: already integral
   const float truncated = static_cast<float>(static_cast<int>(v));
   return truncated < v ? truncated + 1.0f : truncated;
 }
 
-float Magnitude(float v) { return v < 0 ? -v : v; }
+// A tick loop's test, as the host writes it: f <= limit, f > limit, f < limit.
+enum TickTest { kAtMost, kAbove, kBelow };
 
-// The float spacing just above |v|: no float of magnitude up to |v| is spaced wider.
-float SpacingAbove(float v) {
-  const float above = Magnitude(v);
-  uint32_t bits = 0;
-  memcpy(&bits, &above, sizeof bits);
-  ++bits;
-  float next = 0.0f;
-  memcpy(&next, &bits, sizeof next);
-  return next - above;
+bool Passes(float f, float limit, TickTest test) {
+  if (test == kAtMost) return f <= limit;
+  if (test == kAbove) return f > limit;
+  return f < limit;
 }
 
-// `for (f = from; f <= limit; f += step)`, or downwards with >= and -=: true when it ends.
-bool TickLoopEnds(float from, float limit, float step, bool upwards) {
-  // A step at least the float spacing of the farthest value the loop reaches moves f on every
-  // turn, so the loop ends; only a step near the spacing needs its turns run.
-  const float reach =
-      (Magnitude(from) > Magnitude(limit) ? Magnitude(from) : Magnitude(limit)) + step;
-  if (IsFinite(reach) && step >= SpacingAbove(reach)) return true;
+// `for (f = from; <test>; f += step)`, or `f -= step` downwards, in float: true when it ends.
+bool TickLoopEnds(float from, float limit, float step, TickTest test, bool upwards) {
   float f = from;
   for (int turn = 0; turn < kTickTurns; ++turn) {
-    if (upwards ? !(f <= limit) : !(f >= limit)) return true;
+    if (!Passes(f, limit, test)) return true;
     const float next = upwards ? f + step : f - step;
     if (next == f) return false;
     f = next;
@@ -60,27 +52,25 @@ bool HostFinishesRange(float min, float max) {
   float dr = max - min;
   float scale = 1.0f;
   int turns = 0;
-  while (dr <= 1) {
-    dr *= 10;
-    scale *= 10;
+  while (dr <= 1.0f) {
+    dr *= 10.0f;
+    scale *= 10.0f;
     if (++turns > kScaleTurns) return false;
   }
-  while (dr > 10) {
-    dr = static_cast<float>(static_cast<double>(dr) * 0.1);
-    scale = static_cast<float>(static_cast<double>(scale) * 0.1);
+  while (dr > 10.0f) {
+    dr *= 0.1f;
+    scale *= 0.1f;
     if (++turns > kScaleTurns) return false;
   }
-  if (!(dr == dr)) return true;  // a NaN range: no loop runs
-  const int minorTicks = dr < 2 ? 10 : dr < 4 ? 5 : dr < 8 ? 2 : 1;
-  const float dtick = 1 / scale;
-  const float product = min * scale;
-  // A scale or first tick the host could not count with: treated as never ending too.
-  if (!IsFinite(scale) || !IsFinite(dtick) || dtick == 0.0f || !IsFinite(product)) return false;
-  const float tickmin = Ceiling(product) / scale;
-  if (!IsFinite(tickmin)) return false;
+  const int minorTicks = dr < 2.0f ? 10 : dr < 4.0f ? 5 : dr < 8.0f ? 2 : 1;
+  const float dtick = 1.0f / scale;
+  // A scale that overflowed makes tickmin NaN, and every loop below ends at once, as in the host.
+  const float tickmin = Ceiling(min * scale) / scale;
+  if (!TickLoopEnds(tickmin, max, dtick, kAtMost, true)) return false;
+  if (minorTicks == 1) return true;  // the host runs no minor loop
   const float minorStep = dtick / static_cast<float>(minorTicks);
-  return TickLoopEnds(tickmin, max, dtick, true) && TickLoopEnds(tickmin, min, minorStep, false) &&
-         TickLoopEnds(tickmin, max, minorStep, true);
+  return TickLoopEnds(tickmin, min, minorStep, kAbove, false) &&
+         TickLoopEnds(tickmin, max, minorStep, kBelow, true);
 }
 
 }  // namespace

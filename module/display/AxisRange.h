@@ -16,5 +16,7 @@ struct AxisRangeChoice {
 // what it would find: every value finite and the extremes' ticks ending. Otherwise a range that
 // holds every finite value (as far as a float range of finite width can), centred on them and at
 // least a thousandth of their magnitude wide, so that a flat line reads as one in the middle of
-// a narrow band; where no value is finite, the host's own band for zeros, [-0.5, 0.5].
+// a narrow band: two thousandths of their magnitude, at least the host's own +-0.5, or their own
+// extremes where they are spread wider than that. Where no value is finite, the host's own band
+// for zeros, [-0.5, 0.5].
 AxisRangeChoice ChooseAxisRange(const float* values, int count);

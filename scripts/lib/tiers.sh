@@ -1,15 +1,26 @@
-# The test tiers of scripts/test: `tier NAME DESCRIPTION COMMAND...` runs one tier, showing its
-# output and keeping it in build/tiers/NAME.log; `summarise_tiers` ends the run with one line per
-# tier and the closing count of test cases, and fails when any tier failed. A tier that fails does
-# not stop the ones after it.
+# The test tiers of scripts/test: `tier NAME DESCRIPTION COMMAND...` declares one tier, and
+# `run_tiers [--list | NAME...]` runs the named tiers in the order they were declared (every tier
+# when none is named), or lists them with their descriptions. Each tier shows its output and keeps
+# it in build/tiers/NAME.log; the run ends with one line per tier and the closing count of test
+# cases, and fails when any tier failed. A tier that fails does not stop the ones after it.
 #
 # A tier's test cases are counted from the closing lines of the ctest runs in its output ("100%
 # tests passed, 0 tests failed out of 42"); a tier that runs no ctest (a fuzz run) counts as one.
 
+tier_names=()
+declare -A tier_description=() tier_command=()
 tier_lines=()
 cases_passed=0
 cases_failed=0
 tiers_failed=0
+
+tier() {
+  local name=$1 what=$2
+  shift 2
+  tier_names+=("$name")
+  tier_description[$name]=$what
+  tier_command[$name]=$(printf '%q ' "$@")
+}
 
 # "42 s" or "3 min 07 s".
 tier_duration() {
@@ -21,15 +32,14 @@ tier_duration() {
   fi
 }
 
-tier() {
-  local name=$1 what=$2
-  shift 2
+run_tier() {
+  local name=$1 what=${tier_description[$1]}
   local log="build/tiers/$name.log"
   mkdir -p build/tiers
   echo "== tier $name: $what"
   local start=$SECONDS status=0
   set +e
-  "$@" 2>&1 | tee "$log"
+  (eval "${tier_command[$name]}") 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   set -e
   local seconds=$((SECONDS - start))
@@ -55,6 +65,41 @@ tier() {
   fi
   tier_lines+=("$(printf '%-10s %-7s %4d of %4d cases  %10s   %s' "$name" "$outcome" "$passed" \
     $((passed + failed)) "$(tier_duration "$seconds")" "$what")")
+}
+
+list_tiers() {
+  local name
+  for name in "${tier_names[@]}"; do printf '%-10s %s\n' "$name" "${tier_description[$name]}"; done
+}
+
+run_tiers() {
+  local usage="usage: $0 [TIER...] | --list (every tier when none is named)"
+  case "${1:-}" in
+    --list)
+      [ $# -eq 1 ] || { echo "$usage" >&2; return 2; }
+      list_tiers
+      return 0
+      ;;
+    -h | --help)
+      echo "$usage"
+      echo "The tiers:"
+      list_tiers
+      return 0
+      ;;
+  esac
+  local name chosen=()
+  for name in "$@"; do
+    if [ -z "${tier_description[$name]+set}" ]; then
+      echo "$0: no tier named '$name'; the tiers are: ${tier_names[*]} ($0 --list says what each is)" >&2
+      return 2
+    fi
+  done
+  # In the order they were declared, each once, however they were named.
+  for name in "${tier_names[@]}"; do
+    if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qxF -- "$name"; then chosen+=("$name"); fi
+  done
+  for name in "${chosen[@]}"; do run_tier "$name"; done
+  summarise_tiers
 }
 
 summarise_tiers() {

@@ -12,6 +12,7 @@
 #include "../render/PictureWriter.h"
 #include "../scenario/Flight.h"
 #include "../transcript/Transcript.h"
+#include "simhost/CallGuard.h"
 #include "simhost/Host.h"
 
 namespace sim::app {
@@ -163,12 +164,15 @@ class FlightRun : public Cockpit {
   void CarryEvent(const Event& event, double t) {
     switch (event.kind) {
       case EventKind::Focus:
-        host_.world.SetFocus(flight_.Find(event.vessel));
-        Log(t, event, {{"vessel", event.vessel}}, nullptr);
+        Log(t, event,
+            WithReopened({{"vessel", event.vessel}}, host_.SwitchFocus(flight_.Find(event.vessel))),
+            nullptr);
         break;
       case EventKind::Remove:
-        host_.world.Remove(flight_.Find(event.vessel));
-        Log(t, event, {{"vessel", event.vessel}}, nullptr);
+        Log(t, event,
+            WithReopened({{"vessel", event.vessel}},
+                         host_.RemoveVessel(flight_.Find(event.vessel))),
+            nullptr);
         break;
       case EventKind::Open:
         Open(event, t);
@@ -208,6 +212,20 @@ class FlightRun : public Cockpit {
                                               std::move(arguments), std::move(result)));
   }
 
+  // A focus switch resets the cockpit: the transcript names the cockpit displays the host
+  // closed and opened again for the new focus, in the order it opened them.
+  json WithReopened(json arguments, const std::vector<int>& ids) const {
+    if (ids.empty()) return arguments;
+    json names = json::array();
+    for (int id : ids) {
+      for (const auto& [name, open] : displays_) {
+        if (open == id) names.push_back(name);
+      }
+    }
+    arguments["closed_and_reopened"] = std::move(names);
+    return arguments;
+  }
+
   // The display an event names, or null (logged) when it did not open.
   HostDisplay* Display(const Event& event, double t) {
     auto it = displays_.find(event.display);
@@ -233,6 +251,9 @@ class FlightRun : public Cockpit {
   template <typename Call>
   void Command(double t, const Event& event, json arguments, Call call) {
     const unsigned opened = host_.inputBox.OpenedCount();
+    // The open input box takes every key, and a click closes it: neither reaches the display.
+    if (host_.inputBox.IsOpen())
+      arguments[event.kind == EventKind::Key ? "to_input_box" : "closed_input_box"] = true;
     const bool used = call();
     if (host_.inputBox.OpenedCount() != opened) arguments["input_box"] = *OpenBoxTitle(host_);
     Log(t, event, std::move(arguments), used);
@@ -307,6 +328,11 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   OutputBuffer buffer(file);
   std::ostream stream(&buffer);
   transcript::Writer transcript(stream);
+  int version = 0;
+  {
+    const simhost::ModuleCall call("GetModuleVersion");
+    version = host.Module().getModuleVersion();
+  }
   json modes = json::array();
   for (const simhost::RegisteredMode& mode : host.displays.Modes()) {
     modes.push_back({{"name", mode.name}, {"asked_key", mode.requestedKey}, {"key", mode.key}});
@@ -315,14 +341,24 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
                     {"event", "load"},
                     {"module", options.modulePath},
                     {"modes", std::move(modes)},
-                    {"result", host.Module().getModuleVersion()}});
-  render::PictureWriter pictures(outputs, options.pictureDir, options.scale);
-  std::vector<frame::PaintOutput*> paintOutputs = {&pictures, &transcript};
+                    {"result", version}});
+  // A live session gives up a picture it cannot write, tells the pilot, and flies on.
+  render::PictureWriter::GiveUp giveUp;
+  if (options.keepWhatCanBeWritten) {
+    giveUp = [&options](const std::string& reason) {
+      if (options.pilot != nullptr) options.pilot->NotWritten("the picture", reason);
+    };
+  }
+  render::PictureWriter pictures(outputs, options.pictureDir, options.scale, std::move(giveUp));
+  // The transcript first: it says what was painted whatever becomes of the picture, the same as
+  // the session flown again says.
+  std::vector<frame::PaintOutput*> paintOutputs = {&transcript, &pictures};
   paintOutputs.insert(paintOutputs.end(), options.paintOutputs.begin(), options.paintOutputs.end());
   FlightRun run(scenario, options, host, transcript, std::move(paintOutputs));
   const long grid = GridSteps(scenario.step, scenario.duration);
   std::size_t next = 0;
   double previous = 0.0;
+  bool transcriptGivenUp = false;
   for (long n = 0; n <= grid; ++n) {
     const double t = n < grid ? static_cast<double>(n) * scenario.step : scenario.duration;
     run.Step(t, t - previous);
@@ -332,7 +368,12 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
     for (; next < scenario.events.size() && scenario.events[next].t <= due; ++next) {
       run.Carry(scenario.events[next], t);
     }
-    if (!file.Reason().empty()) throw failedWrite();
+    if (!file.Reason().empty() && !transcriptGivenUp) {
+      if (!options.keepWhatCanBeWritten) throw failedWrite();
+      transcriptGivenUp = true;
+      outputs.Abandon(file, file.Reason());
+      if (options.pilot != nullptr) options.pilot->NotWritten("the transcript", file.Reason());
+    }
     if (options.progress) options.progress(t);
     if (options.pilot != nullptr) {
       const std::optional<double> upcoming =
@@ -347,6 +388,13 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   }
   host.UnloadModule();
   stream.flush();
+  if (options.keepWhatCanBeWritten) {
+    log.unwritten = pictures.NotBegun();
+    for (std::string& failure : outputs.CommitWhatCan())
+      log.unwritten.push_back(std::move(failure));
+    log.pictures = pictures.Written();
+    return log;
+  }
   if (!file.Close()) throw failedWrite();
   outputs.Commit();
   log.pictures = pictures.Written();

@@ -43,6 +43,9 @@ class Pilot {
   virtual bool AfterStep(Cockpit& cockpit, double t, std::optional<double> next) = 0;
   // Every event carried, the scenario's and the pilot's, in order, right after it was carried.
   virtual void Carried(const scenario::Event& event, double t) = 0;
+  // With keepWhatCanBeWritten: an output `what` ("the picture", "the transcript") could not be
+  // written, for `reason` (the system's: "No space left on device"); the flight goes on.
+  virtual void NotWritten(const std::string& /*what*/, const std::string& /*reason*/) {}
 };
 
 struct FlightOptions {
@@ -58,6 +61,10 @@ struct FlightOptions {
   // file, a session record): the flight's join them and all are committed together at its end.
   // None: the flight's own.
   output::OutputSet* outputs = nullptr;
+  // A live session's: a picture or the transcript that cannot be written is given up, the pilot
+  // told, and the flight goes on; at the end what can be written is kept (FlightLog::unwritten
+  // names the rest). Otherwise the flight's outputs are all written or none.
+  bool keepWhatCanBeWritten = false;
   // More outputs of every paint the flight carries out, after the pictures and the transcript.
   std::vector<frame::PaintOutput*> paintOutputs;
 };
@@ -67,6 +74,9 @@ struct FlightLog {
   std::filesystem::path transcript;
   // The time of the last step flown when the pilot ended the flight before its end.
   std::optional<double> endedEarlyAt;
+  // With keepWhatCanBeWritten, the outputs that could not be written, one "PATH: cannot write
+  // WHAT: REASON" line each; `pictures` holds only those written.
+  std::vector<std::string> unwritten;
 };
 
 // The module cannot be loaded; the message names the file. (An output that cannot be written

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -49,11 +50,44 @@ bool ReadAt(int fd, void* into, std::size_t size, off_t at) {
   return true;
 }
 
-std::uint16_t OwnMachine() {
-  Header own{};
-  const Descriptor self{open("/proc/self/exe", O_RDONLY | O_CLOEXEC)};
-  if (self.fd < 0 || !ReadAt(self.fd, &own, sizeof own, 0)) return EM_NONE;
-  return own.e_machine;
+// Every link on the way to `path` must be root's or the user's own: another user's link in a
+// shared folder could swap the module for a file of theirs. Empty when so, otherwise what is
+// wrong.
+std::string CheckLinksOnTheWay(const std::string& path) {
+  std::string rest = path;
+  std::string at = path[0] == '/' ? "" : ".";
+  int links = 0;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string name = rest.substr(0, slash);
+    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    if (name.empty() || name == ".") continue;
+    const std::string next = at + "/" + name;
+    struct stat info {};
+    if (lstat(next.c_str(), &info) != 0) return {};  // the open that follows says what is wrong
+    if (!S_ISLNK(info.st_mode)) {
+      at = next;
+      continue;
+    }
+    if (info.st_uid != 0 && info.st_uid != geteuid()) {
+      return "goes through the link " + next + ", owned by another user (uid " +
+             std::to_string(info.st_uid) + "), which could swap the module for a file of theirs";
+    }
+    if (++links > 40) return SystemReason(ELOOP);
+    char target[4096];
+    const ssize_t length = readlink(next.c_str(), target, sizeof target - 1);
+    if (length < 0) return SystemReason(errno);
+    const std::string to(target, static_cast<std::size_t>(length));
+    rest = rest.empty() ? to : to + "/" + rest;
+    if (to[0] == '/') at = "";
+  }
+  return {};
+}
+
+std::string Octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
 }
 
 // What the loader would have found missing.
@@ -64,14 +98,43 @@ std::string CutShort(unsigned long long size, unsigned long long needed) {
 
 }  // namespace
 
+// Known when the program is built, so that nothing at run time (a missing /proc, no descriptor
+// left) can make the genuine module look foreign.
+unsigned MachineOfThisProgram() {
+#if defined(__x86_64__)
+  return EM_X86_64;
+#elif defined(__i386__)
+  return EM_386;
+#elif defined(__aarch64__)
+  return EM_AARCH64;
+#elif defined(__arm__)
+  return EM_ARM;
+#elif defined(__riscv)
+  return EM_RISCV;
+#elif defined(__powerpc64__)
+  return EM_PPC64;
+#elif defined(__s390x__)
+  return EM_S390;
+#else
+  return EM_NONE;
+#endif
+}
+
 std::string ModulePathAsPath(const std::string& path) {
   return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
-std::string CheckModuleFile(const std::string& path) {
+std::string CheckModuleFile(const std::string& path, bool trusted) {
   if (path.empty()) return "no file name";
+  const bool asRoot = geteuid() == 0 && !trusted;
+  if (asRoot) {
+    if (std::string reason = CheckLinksOnTheWay(path); !reason.empty())
+      return reason + " (--trust-module loads it all the same)";
+  }
   // Without waiting, so that a named pipe is refused; what was opened is then looked at.
   const Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  if (file.fd < 0 && (errno == EMFILE || errno == ENFILE))
+    return "no file descriptor is free to open it (" + SystemReason(errno) + ")";
   if (file.fd < 0) return SystemReason(errno);
   struct stat info {};
   if (fstat(file.fd, &info) != 0) return SystemReason(errno);
@@ -79,13 +142,24 @@ std::string CheckModuleFile(const std::string& path) {
   if (S_ISFIFO(info.st_mode)) return "is a named pipe, not a module";
   if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "is a device, not a module";
   if (!S_ISREG(info.st_mode)) return "is not a regular file";
+  if (asRoot && info.st_uid != 0) {
+    return "belongs to another user (uid " + std::to_string(info.st_uid) +
+           "), and loading it as root runs their code as root (--trust-module loads it all the "
+           "same)";
+  }
+  if (asRoot && (info.st_mode & S_IWOTH) != 0) {
+    return "is world-writable (mode " + Octal(info.st_mode) +
+           "): anyone could have changed it, and loading it as root runs their code as root "
+           "(--trust-module loads it all the same)";
+  }
   const auto size = static_cast<unsigned long long>(info.st_size);
   Header header{};
   if (size < sizeof header || !ReadAt(file.fd, &header, sizeof header, 0) ||
       std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
     return "is not a shared library (no ELF header)";
   }
-  if (header.e_ident[EI_CLASS] != kClass || header.e_machine != OwnMachine())
+  const unsigned machine = MachineOfThisProgram();
+  if (header.e_ident[EI_CLASS] != kClass || (machine != EM_NONE && header.e_machine != machine))
     return "is built for another machine than this program";
   if (header.e_type != ET_DYN) return "is not a shared library (an ELF file of another kind)";
   if (header.e_phentsize != sizeof(ProgramHeader)) return "has program headers of an unknown size";

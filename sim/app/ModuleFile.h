@@ -13,7 +13,12 @@ namespace sim::app {
 std::string ModulePathAsPath(const std::string& path);
 
 // Empty when `path` is a complete shared object this program can load; otherwise what is wrong,
-// without the path. Never waits: a named pipe is refused without being waited on.
-std::string CheckModuleFile(const std::string& path);
+// without the path. Never waits: a named pipe is refused without being waited on. Run as root,
+// and unless `trusted`, the file must also be root's own, not world-writable, and reached through
+// no link of another user's: loading it runs its code as root.
+std::string CheckModuleFile(const std::string& path, bool trusted = false);
+
+// The ELF machine this program was built for (EM_X86_64 ...), EM_NONE where it is not known.
+unsigned MachineOfThisProgram();
 
 }  // namespace sim::app

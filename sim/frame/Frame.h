@@ -56,8 +56,8 @@ struct Frame {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   // The character cell of the display font, as the host wrote it into the display object.
-  int charWidth = static_cast<int>(simhost::Displays::kCharWidth);
-  int charHeight = static_cast<int>(simhost::Displays::kCharHeight);
+  int charWidth = 0;
+  int charHeight = 0;
   std::optional<std::string> title;
   std::vector<TextRecord> texts;
   std::vector<GraphFrame> graphs;                        // in drawing order

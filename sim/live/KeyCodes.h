@@ -28,6 +28,11 @@ constexpr std::uint32_t kGrave = 0x35;  // ` and ~
 constexpr std::uint32_t kF1 = 0x3A;
 constexpr std::uint32_t kF2 = 0x3B;
 constexpr std::uint32_t kF12 = 0x45;
+constexpr std::uint32_t kHome = 0x4A;
+constexpr std::uint32_t kDelete = 0x4C;
+constexpr std::uint32_t kEnd = 0x4D;
+constexpr std::uint32_t kRight = 0x4F;
+constexpr std::uint32_t kLeft = 0x50;
 constexpr std::uint32_t kPause = 0x48;
 constexpr std::uint32_t kKeypadEnter = 0x58;
 }  // namespace usage

@@ -25,6 +25,8 @@ app::FlightLog FlyLive(const scenario::Scenario& scenario, app::FlightOptions op
   output::OutputSet ownOutputs;
   live.outputs = options.outputs != nullptr ? options.outputs : &ownOutputs;
   options.outputs = live.outputs;
+  // An hour at the controls is not thrown away for one picture the disk had no room for.
+  options.keepWhatCanBeWritten = true;
   // Checked with the flight's outputs, before the window opens.
   if (!live.recordPath.empty()) live.outputs->Reserve(live.recordPath, "the session record");
   if (!command.scriptPath.empty()) live.script = LoadTestScript(command.scriptPath);

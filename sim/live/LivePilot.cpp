@@ -29,6 +29,9 @@ using scenario::EventKind;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kFigureInterval = std::chrono::seconds(1);
+// The host paints a display at most 10 times a second of real time; a status line that only
+// counts the time on is drawn no more often either.
+constexpr auto kPaintInterval = std::chrono::milliseconds(100);
 // However long nothing is due, the pilot looks up this often: a clock that jumped cannot stall it.
 constexpr auto kLongestWait = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
@@ -114,8 +117,41 @@ void LivePilot::OpenRecord() {
 }
 
 void LivePilot::WriteRecordLine(const std::string& line) {
-  if (!record_->Write(line.data(), line.size()) || !record_->Write("\n", 1))
-    throw output::OutputError(record_->Failure());
+  recordText_ += line;
+  recordText_ += '\n';
+}
+
+// The session record above all: it flies the session again, pictures and transcript included.
+void LivePilot::SaveRecord() {
+  if (record_ == nullptr) return;
+  output::OutputSet& outputs = *options_.outputs;
+  while (!record_->Write(recordText_.data(), recordText_.size())) {
+    if (!outputs.GiveUpOneFor(*record_) || !outputs.Restart(*record_)) return;
+  }
+}
+
+void LivePilot::NotWritten(const std::string& what, const std::string& reason) {
+  if (what == "the transcript") {
+    transcriptNotWritten_ = true;
+  } else {
+    ++picturesNotWritten_;
+  }
+  notWrittenReason_ = reason;
+  if (cockpit_ != nullptr) LayOut();  // a line more may be needed
+  dirty_ = true;
+}
+
+// "Not written: 2 pictures, the transcript (No space left on device)"; empty while all is well.
+std::string LivePilot::NotWrittenText() const {
+  if (picturesNotWritten_ == 0 && !transcriptNotWritten_) return {};
+  std::string text = "Not written: ";
+  if (picturesNotWritten_ > 0) {
+    text +=
+        std::to_string(picturesNotWritten_) + (picturesNotWritten_ == 1 ? " picture" : " pictures");
+    if (transcriptNotWritten_) text += ", ";
+  }
+  if (transcriptNotWritten_) text += "the transcript";
+  return text + " (" + notWrittenReason_ + ")";
 }
 
 void LivePilot::Record(const Event& event, double t) {
@@ -155,6 +191,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     }
     if (quit_) {
       output::SetGracefulStop(false);  // from here on a signal stops the commit and cleans up
+      SaveRecord();
       return false;
     }
 
@@ -164,7 +201,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     TakeEvents();
     if (visible_) Refresh(now);
     if (awaited_) pumpNow_ = true;  // the injected input is still on its way
-    if (now >= nextFrame_ && FrameWanted()) {
+    if (const auto due = FrameDue(); due && now >= *due) {
       DrawFrame(now);
       if (!pumpNow_) scriptReady_ = true;
     }
@@ -184,27 +221,39 @@ int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
     until = std::min(until, now + std::chrono::duration_cast<Clock::duration>(toStep));
   }
   if (visible_) {
-    const auto interval = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(options_.refresh));
-    Host& host = Host::Get();
     for (const Panel& panel : panels_) {
-      const HostDisplay* display = host.displays.Find(panel.id);
-      if (display == nullptr) continue;
-      if (panel.paintNow || display->invalidations != panel.invalidations) return 0;
-      until = std::min(until, panel.lastPaint + interval);
+      if (Host::Get().displays.Find(panel.id) == nullptr) continue;
+      const Clock::time_point earliest = panel.lastPaint + kPaintInterval;
+      if (PaintAsked(panel)) {
+        until = std::min(until, earliest);
+      } else if (!paused_) {
+        // Its refresh interval of simulation time, in real time at this speed.
+        const std::chrono::duration<double> toRefresh(
+            std::max(0.0, panel.lastPaintSim + options_.refresh - simClock_) / speed_);
+        until = std::min(
+            until,
+            std::max(earliest, now + std::chrono::duration_cast<Clock::duration>(toRefresh)));
+      }
     }
   }
-  if (FrameWanted()) until = std::min(until, nextFrame_);
+  if (const auto due = FrameDue()) until = std::min(until, *due);
   if (waitEnds_) until = std::min(until, *waitEnds_);
   if (until <= now) return 0;
   // Rounded up: woken a little late rather than early, to find nothing due yet.
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
 }
 
-bool LivePilot::FrameWanted() const {
-  if (!scriptReady_) return true;  // the script goes on once a frame shows its last step
-  if (!visible_) return false;     // nothing can be seen: drawn once shown again
-  return dirty_ || Joined(StatusLines()) != shownStatus_ || Title() != shownTitle_;
+std::optional<LivePilot::Clock::time_point> LivePilot::FrameDue() const {
+  // The script goes on once a frame shows its last step.
+  if (!scriptReady_ || (visible_ && dirty_)) return nextFrame_;
+  if (!visible_) return std::nullopt;  // nothing can be seen: drawn once shown again
+  if (Joined(StatusLines()) == shownStatus_ && Title() == shownTitle_) return std::nullopt;
+  return std::max(nextFrame_, lastFrame_ + kPaintInterval);
+}
+
+bool LivePilot::PaintAsked(const Panel& panel) const {
+  const HostDisplay* display = Host::Get().displays.Find(panel.id);
+  return panel.paintNow || (display != nullptr && display->invalidations != panel.invalidations);
 }
 
 void LivePilot::Pump(int timeoutMs) {
@@ -243,7 +292,7 @@ void LivePilot::Handle(const Input& input) {
       }
       break;
     case Input::Kind::Press:
-      Press(input.x, input.y);
+      Press(input.x, input.y, input.right);
       break;
     case Input::Kind::Release:
       if (pressed_) dirty_ = true;
@@ -257,9 +306,10 @@ void LivePilot::Handle(const Input& input) {
       break;
     case Input::Kind::Text:
       if (boxShown_) {
-        const std::string before = entry_.Text();
-        entry_.Type(input.text);
-        if (entry_.Text() != before) boxRefused_ = false;  // edited: a new answer to give
+        InputBox& box = Host::Get().inputBox;
+        const std::string before = box.IsOpen() ? box.Current()->text : std::string();
+        box.Type(input.text);  // the host's box: what it does not take is ignored
+        if (box.IsOpen() && box.Current()->text != before) boxRefused_ = false;
         dirty_ = true;
       }
       break;
@@ -281,8 +331,16 @@ void LivePilot::Point(int x, int y) {
   dirty_ = true;
 }
 
-void LivePilot::Press(int x, int y) {
-  if (boxShown_) return;  // the box has the keyboard and the pointer until it is answered
+void LivePilot::Press(int x, int y, bool right) {
+  if (boxShown_) {
+    // As in the host, a click anywhere, with either button, closes the box and calls nothing:
+    // recorded as the box cancelled.
+    Event cancel;
+    cancel.kind = EventKind::Answer;
+    Command(cancel);
+    return;
+  }
+  if (right) return;  // the display's buttons are the left button's
   const std::optional<Hit> hit = HitAt(layout_, x, y);
   if (!hit) return;
   const PanelPlace& place = layout_.panels[hit->panel];
@@ -302,7 +360,7 @@ void LivePilot::HandleKey(const Input& input) {
     return;  // the host keeps the Ctrl keys for itself
   }
   if (boxShown_) {
-    HandleBoxKey(input.usage);
+    HandleBoxKey(input);
     return;
   }
   if (input.usage == usage::kEscape && help_) {
@@ -360,15 +418,31 @@ void LivePilot::KeyTo(std::size_t panel, std::uint32_t key) {
   Command(event);
 }
 
-void LivePilot::HandleBoxKey(std::uint32_t key) {
+// The open box takes every key, as the host's does; no key reaches a display meanwhile.
+void LivePilot::HandleBoxKey(const Input& input) {
+  InputBox& box = Host::Get().inputBox;
+  if (!box.IsOpen()) return;
+  const std::uint32_t key = input.usage;
+  // Enter and Esc act only without Shift, Ctrl or Alt (the Ctrl keys never come here).
+  const bool plain = input.shift == Shift::None && !input.alt && !input.ctrl;
   if (key == usage::kReturn || key == usage::kKeypadEnter || key == usage::kEscape) {
+    if (!plain) return;
     Event answer;
     answer.kind = EventKind::Answer;
-    if (key != usage::kEscape) answer.text = entry_.Text();
+    if (key != usage::kEscape) answer.text = box.Current()->text;
     Command(answer);
-  } else if (key == usage::kBackspace) {
-    if (!entry_.Text().empty()) boxRefused_ = false;
-    entry_.Erase();
+    return;
+  }
+  static constexpr std::pair<std::uint32_t, InputBox::Key> kEditKeys[] = {
+      {usage::kLeft, InputBox::Key::Left},           {usage::kRight, InputBox::Key::Right},
+      {usage::kHome, InputBox::Key::Home},           {usage::kEnd, InputBox::Key::End},
+      {usage::kBackspace, InputBox::Key::Backspace}, {usage::kDelete, InputBox::Key::Delete},
+  };
+  for (const auto& [code, edit] : kEditKeys) {
+    if (code != key) continue;
+    const std::string before = box.Current()->text;
+    box.Press(edit);
+    if (box.Current()->text != before) boxRefused_ = false;  // edited: a new answer to give
     dirty_ = true;
   }
 }
@@ -463,7 +537,6 @@ void LivePilot::SyncBox() {
     boxOpened_ = box.OpenedCount();
     boxRefusals_ = open.refusals;
     boxRefused_ = false;
-    entry_.Set(open.text);
     hovered_.reset();
     pressed_.reset();
     dirty_ = true;
@@ -471,7 +544,6 @@ void LivePilot::SyncBox() {
     // Refused: the host keeps the box open with the text as typed, for the pilot to edit.
     boxRefusals_ = open.refusals;
     boxRefused_ = true;
-    entry_.Set(open.text);
     dirty_ = true;
   }
 }
@@ -485,6 +557,11 @@ void LivePilot::TakeEvents() {
   if (displaysChanged) SyncDisplays();
   Host& host = Host::Get();
   for (const Event& event : carried_) {
+    if (event.kind == EventKind::Focus || event.kind == EventKind::Remove) {
+      // A focus switch made the cockpit's displays anew, under their ids: the host paints them.
+      for (Panel& panel : panels_) panel.paintNow = true;
+      continue;
+    }
     auto panel = std::find_if(panels_.begin(), panels_.end(),
                               [&](const Panel& p) { return p.display == event.display; });
     if (panel == panels_.end()) continue;
@@ -495,6 +572,7 @@ void LivePilot::TakeEvents() {
       if (display != nullptr && painted != painted_.end()) {
         panel->invalidations = display->invalidations;
         panel->lastPaint = Clock::now();
+        panel->lastPaintSim = simClock_;
         panel->paintNow = false;
         ++modulePaints_;
         TakeFrame(*panel, painted->second);
@@ -509,15 +587,13 @@ void LivePilot::TakeEvents() {
 }
 
 void LivePilot::Refresh(Clock::time_point now) {
-  Host& host = Host::Get();
-  const auto interval = std::chrono::duration<double>(options_.refresh);
+  // As the host paints: when asked, or at the refresh interval of simulation time (which does
+  // not pass while paused), and never sooner than a tenth of a second of real time after the last.
   for (Panel& panel : panels_) {
-    const HostDisplay* display = host.displays.Find(panel.id);
-    if (display == nullptr) continue;
-    if (panel.paintNow || display->invalidations != panel.invalidations ||
-        now - panel.lastPaint >= interval) {
-      PaintPanel(panel, now);
-    }
+    if (Host::Get().displays.Find(panel.id) == nullptr) continue;
+    if (now - panel.lastPaint < kPaintInterval) continue;
+    const bool due = !paused_ && simClock_ >= panel.lastPaintSim + options_.refresh;
+    if (PaintAsked(panel) || due) PaintPanel(panel, now);
   }
 }
 
@@ -530,6 +606,7 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   const HostDisplay& display = host.displays.Get(panel.id);
   panel.invalidations = display.invalidations;
   panel.lastPaint = now;
+  panel.lastPaintSim = simClock_;
   panel.paintNow = false;
   TakeFrame(panel, frame::Capture(display));
 }
@@ -558,6 +635,8 @@ std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
     parts.push_back({"Focus: ", std::string(kLongestHeldName, 'M')});
     parts.push_back({"frame 999.9 ms", ""});
     parts.push_back({"(end of flight)", ""});
+    if (const std::string notWritten = NotWrittenText(); !notWritten.empty())
+      parts.push_back({notWritten, ""});
     return parts;
   }
   const Host& host = Host::Get();
@@ -572,6 +651,8 @@ std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
   std::snprintf(frame, sizeof frame, "frame %.1f ms", shownFrameMs_);
   parts.push_back({frame, ""});
   if (ended_) parts.push_back({"(end of flight)", ""});
+  if (const std::string notWritten = NotWrittenText(); !notWritten.empty())
+    parts.push_back({notWritten, ""});
   return parts;
 }
 
@@ -635,6 +716,7 @@ HelpView LivePilot::Help() const {
 
 void LivePilot::DrawFrame(Clock::time_point now) {
   nextFrame_ = now + frameInterval_;
+  lastFrame_ = now;
   if (now - figureShown_ >= kFigureInterval && !recentFrames_.empty()) {
     // The median of the frames since the figure was last renewed: one slow frame (the first,
     // which loads the fonts) does not stand for a second of them.
@@ -665,8 +747,10 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   if (boxShown_ && hostBox.IsOpen()) {
     const auto characters =
         static_cast<std::size_t>(std::clamp(hostBox.Current()->visibleWidth, 1, 80));
-    view.box = InputBoxView{hostBox.Current()->title, entry_.Visible(characters), characters,
-                            std::nullopt, boxRefused_};
+    const InputBoxRequest& open = *hostBox.Current();
+    BoxLine line = VisibleBoxLine(open.text, open.cursor, characters);
+    view.box = InputBoxView{open.title, std::move(line.text), line.cursor,
+                            characters, std::nullopt,         boxRefused_};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
       const HostDisplay* display = Host::Get().displays.Find(panels_[i].id);
       if (display != nullptr && display->object == hostBox.Current()->userData) view.box->over = i;
@@ -840,8 +924,10 @@ void LivePilot::Snapshot(const ScriptStep& step) {
       {"status", StatusLines()},
       {"status_columns", statusColumns_},
       {"keys_lines", keyLines_},
-      {"box", boxShown_ ? ordered_json{{"text", entry_.Text()}, {"refused", boxRefused_}}
-                        : ordered_json(nullptr)},
+      {"box",
+       boxShown_ && Host::Get().inputBox.IsOpen()
+           ? ordered_json{{"text", Host::Get().inputBox.Current()->text}, {"refused", boxRefused_}}
+           : ordered_json(nullptr)},
       {"help", help_},
       {"steps", steps_},
       {"module_paints", modulePaints_},

@@ -1,9 +1,11 @@
 // corvane-sim --live: the flight in real time in a window, with the user at the controls. The
 // simulation clock runs at 1x, 10x, 100x or 1000x of real time or stands paused; each time step
 // waits for its time, and none is taken while paused, as the host reports none then. Each display
-// is painted as the host paints it: at the refresh interval of real time, and at once when it asks
-// (InvalidateDisplay) or gets a command; the window is drawn from the last paints when something
-// changed, at most as often as the screen shows a new picture. Between those the pilot waits for
+// is painted as the host paints it: at the refresh interval of simulation time, and on the next
+// frame when it asks (InvalidateDisplay) or gets a command, but never more often than 10 times a
+// second of real time; paused, only when it asks. The window is drawn from the last paints when
+// something changed, at most as often as the screen shows a new picture, and for a status line
+// that only counts on, at most 10 times a second. Between those the pilot waits for
 // the window's events: idle, paused or minimised, it does not poll. Clicks on a panel's buttons
 // and keys reach a display as the host's button presses and key codes: Shift+key as in the host
 // (left Shift the first display, right Shift the second), a plain key the display framed as having
@@ -23,7 +25,6 @@
 #include "LiveView.h"
 #include "StatusLine.h"
 #include "TestScript.h"
-#include "TextEntry.h"
 #include "Window.h"
 #include "sim/app/Flyer.h"
 #include "sim/frame/Frame.h"
@@ -35,7 +36,7 @@ namespace sim::live {
 struct LiveOptions {
   int scale = 2;           // the largest the window is drawn at before the user resizes it
   std::string name;        // the scenario's, for the window's title
-  double refresh = 1.0;    // s of real time between a display's paints
+  double refresh = 1.0;    // s of simulation time between a display's paints
   std::string recordPath;  // the session as a JSON Lines scenario; empty: none
   // The run's outputs, which the record joins (committed with the flight's); needed with a
   // recordPath.
@@ -60,13 +61,17 @@ class LiveError : public std::runtime_error {
 // drew, as the flight captured them.
 class LivePilot final : public app::Pilot, public frame::PaintOutput {
  public:
-  // AfterStep and Carried throw output::OutputError when the record cannot be written.
+  // The session record is kept in memory and written when the session ends, before the other
+  // outputs: where there is no room for it then, the others are given up, the last first, until
+  // it fits. AfterStep throws output::OutputError when the record cannot be opened.
   LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options);
   ~LivePilot() override;
 
   bool AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) override;
   void Carried(const scenario::Event& event, double t) override;
   void OnPaint(const frame::Paint& paint) override;
+  // Shown in the status lines until the session ends; the session goes on.
+  void NotWritten(const std::string& what, const std::string& reason) override;
 
   const FrameTimes& Times() const { return times_; }
   // The window's title for a state: "NAME - running x10 - Corvane (corvane-sim --live)".
@@ -83,6 +88,7 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
     int id = 0;
     bool paintNow = true;
     Clock::time_point lastPaint{};
+    double lastPaintSim = -1e300;  // the simulation clock then
     int invalidations = 0;
     std::optional<frame::Frame> frame;
     std::optional<render::Surface> picture;  // the frame in its panel, with its caption
@@ -91,13 +97,17 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   void OpenRecord();
   void Record(const scenario::Event& event, double t);
   int WaitMs(Clock::time_point now, std::optional<double> next);
-  bool FrameWanted() const;
+  // When the next frame is due: none when nothing is to be drawn.
+  std::optional<Clock::time_point> FrameDue() const;
+  bool PaintAsked(const Panel& panel) const;
   void WriteRecordLine(const std::string& line);
+  void SaveRecord();
+  std::string NotWrittenText() const;
   void Pump(int timeoutMs);
   void Handle(const Input& input);
   void HandleKey(const Input& input);
-  void HandleBoxKey(std::uint32_t usage);
-  void Press(int x, int y);
+  void HandleBoxKey(const Input& input);
+  void Press(int x, int y, bool right);
   void Point(int x, int y);
   void KeyTo(std::size_t panel, std::uint32_t usage);
   void Command(const scenario::Event& event);
@@ -129,6 +139,10 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
   std::string recordHeader_;
   output::OutputFile* record_ = nullptr;
+  std::string recordText_;  // the whole record, written at the end
+  int picturesNotWritten_ = 0;
+  bool transcriptNotWritten_ = false;
+  std::string notWrittenReason_;  // the last one's
   app::Cockpit* cockpit_ = nullptr;
 
   // The clocks: the simulation's runs at speed_ times real time unless paused.
@@ -142,6 +156,7 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   Clock::time_point lastTick_{};
   Clock::time_point lastPump_{};
   Clock::time_point nextFrame_{};
+  Clock::time_point lastFrame_{};
   bool quit_ = false;
   std::string endedBy_;
 
@@ -172,7 +187,6 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   unsigned boxOpened_ = 0;   // the host's count of boxes when the one shown opened
   int boxRefusals_ = 0;      // the refusals of the shown box so far
   bool boxRefused_ = false;  // the text in the box is the one the module refused
-  TextEntry entry_;
 
   std::size_t scriptNext_ = 0;
   bool scriptReady_ = true;  // the last injected step has been handled and a frame drawn since

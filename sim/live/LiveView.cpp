@@ -107,7 +107,9 @@ void DrawInputBox(cairo_t* cr, const LiveLayout& layout, const InputBoxView& box
   render::SetColour(cr, kBoxField);
   cairo_rectangle(cr, left + 8.0, fieldTop, width - 16.0, line + 4.0);
   cairo_fill(cr);
-  render::DrawTextAt(cr, left + 10.0, fieldTop + 2.0, box.visibleText + "_", kBoxText);
+  render::DrawTextAt(cr, left + 10.0, fieldTop + 2.0, box.visibleText, kBoxText);
+  const double cursorX = left + 10.0 + render::TextWidth(cr, box.visibleText.substr(0, box.cursor));
+  render::DrawTextAt(cr, cursorX, fieldTop + 2.0, "_", kBoxText);
   render::UseMonospace(cr, kStatusPixels);
   render::DrawTextAt(cr, left + 8.0, fieldTop + line + 8.0, hint,
                      box.refused ? kRefused : kKeysText);
@@ -162,6 +164,12 @@ double StatusAdvance() {
 }
 
 }  // namespace
+
+BoxLine VisibleBoxLine(const std::string& text, std::size_t cursor, std::size_t characters) {
+  cursor = std::min(cursor, text.size());
+  const std::size_t first = std::min(text.size() - std::min(text.size(), characters), cursor);
+  return {text.substr(first, characters), cursor - first};
+}
 
 std::size_t StatusColumns(int widthAtScaleOne) {
   const double room = widthAtScaleOne - 2 * kStatusMargin;

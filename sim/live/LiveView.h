@@ -14,7 +14,8 @@ namespace sim::live {
 
 struct InputBoxView {
   std::string title;
-  std::string visibleText;          // the end of what was typed, as much as the box shows
+  std::string visibleText;          // what the box shows of the text, the cursor in view
+  std::size_t cursor = 0;           // the cursor's place in visibleText
   std::size_t characters = 20;      // how many characters wide the module asked the box to be
   std::optional<std::size_t> over;  // the panel it stands over; none: the window's middle
   bool refused = false;             // the module refused the text in the box, which stands as typed
@@ -51,5 +52,13 @@ void ComposeWindow(cairo_surface_t* window, const LiveLayout& layout, const Wind
 // How many characters of status text a line holds in a window `widthAtScaleOne` pixels wide at
 // scale 1 (the text grows with the scale, so the figure holds at every scale).
 std::size_t StatusColumns(int widthAtScaleOne);
+
+// What a box `characters` wide shows of `text` with the cursor at `cursor`: the end of the text,
+// or from the cursor on when the cursor stands before that; `cursor` in it.
+struct BoxLine {
+  std::string text;
+  std::size_t cursor = 0;
+};
+BoxLine VisibleBoxLine(const std::string& text, std::size_t cursor, std::size_t characters);
 
 }  // namespace sim::live

@@ -18,7 +18,8 @@ enum class Shift { None, Left, Right };
 struct Input {
   enum class Kind {
     Quit,     // the window was closed, or the program interrupted
-    Press,    // the left mouse button went down at (x, y), in the picture's pixels
+    Press,    // a mouse button (the left one unless `right`) went down at (x, y), in the
+              // picture's pixels
     Release,  // ... and came up again at (x, y)
     Motion,   // the pointer moved to (x, y); (-1, -1) when it left the window
     Key,      // a key went down: `usage`
@@ -36,7 +37,9 @@ struct Input {
   // The key's USB HID usage (keyboard page 7), which is how SDL numbers keys by position too.
   std::uint32_t usage = 0;
   bool ctrl = false;
+  bool alt = false;
   Shift shift = Shift::None;
+  bool right = false;  // Press, Release: the right mouse button
   std::string text;
 };
 

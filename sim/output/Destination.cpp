@@ -222,6 +222,13 @@ std::string Resolve(const fs::path& path, Destination& destination) {
   if (S_ISSOCK(info.st_mode)) return "is a socket";
   if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
     destination.kind = Destination::Kind::InPlace;
+    // Written in place, it hands the output to whoever holds its other end: a FIFO another user
+    // made in a shared folder would stall the run until its owner reads it, and then get it.
+    if (!Trusted(info)) {
+      return std::string(S_ISFIFO(info.st_mode) ? "is a named pipe" : "is a character device") +
+             " owned by another user (uid " + std::to_string(info.st_uid) +
+             "): a pipe or a device is written only when it is your own or root's";
+    }
     if (faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0) return SystemReason(errno);
     return {};
   }

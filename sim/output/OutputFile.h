@@ -1,9 +1,10 @@
-// One output of a run, being written: to a temporary file beside its destination (a new or a
-// regular file), or, for a device, a named pipe or a descriptor of this program's, to a file
-// without a name in the temporary folder (O_TMPFILE; memory where that cannot be had), copied to
-// its destination at the commit. So nothing reaches its destination before the whole run is
-// done, and nothing of an unfinished run can be left: the nameless copy goes with the program.
-// Made and committed by its OutputSet.
+// One output of a run, being written: to a file without a name in its destination's folder (a new
+// or a regular file; O_TMPFILE, named with linkat only at the commit, or a hidden temporary name
+// where the file system has no nameless files), or, for a device, a named pipe or a descriptor of
+// this program's, to a file without a name in the temporary folder (O_TMPFILE; memory where that
+// cannot be had), copied to its destination at the commit. So nothing reaches its destination
+// before the whole run is done, and nothing of an unfinished run can be left: the nameless copy
+// goes with the program. Made and committed by its OutputSet.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,13 @@ class OutputFile {
   // output written in place; false with Reason().
   bool Open(int folderFd);
   bool OpenNamelessCopy();
+  // The file without a name in its folder (O_TMPFILE); false where that cannot be had.
+  bool OpenNameless(mode_t mode);
+  // The file under a hidden name beside its destination, where it cannot be nameless.
+  void OpenHidden(bool replacing);
+  // Gives the nameless file a hidden name beside its destination; false with Reason().
+  bool LinkNameless();
+  bool CloseNameless();
   // Writes what was kept to its device, pipe or descriptor; false with Reason().
   bool WriteInPlace();
   bool CopyKept(int to);
@@ -67,6 +75,7 @@ class OutputFile {
   std::string temporary_;  // its name in the folder; empty when none exists
   int entry_ = -1;         // its signal cleanup entry
   int fd_ = -1;            // the temporary file while open
+  bool nameless_ = false;  // fd_ is a file without a name, kept open until the commit
   int keptFd_ = -1;        // what goes in place at the commit, until then
   std::string reason_;
 };

@@ -51,19 +51,40 @@ class OutputSet {
   // committed before it stays (only a rename can fail there, after every write has succeeded).
   void Commit();
 
+  // A live session's outputs, which keep what can be written rather than all or nothing.
+  // Gives `file` up now: its temporary file is removed at once (a full disk gets its room back),
+  // and it is never committed; `reason` says why, unless a write of its own failed first.
+  void Abandon(OutputFile& file, const std::string& reason);
+  // Starts `file` again from nothing, in a new temporary file: false with its Failure() when that
+  // cannot be had.
+  bool Restart(OutputFile& file);
+  // Gives up the last output opened that has not failed or been given up, other than `keep`, to
+  // make room for it; false when there is none.
+  bool GiveUpOneFor(const OutputFile& keep);
+  // Commits every output that can be committed, each on its own: one that fails, or has failed or
+  // been given up before, is taken back and named in the lines returned ("PATH: cannot write
+  // WHAT: REASON"); the others stay. Never throws for an output.
+  std::vector<std::string> CommitWhatCan();
+
  private:
   struct Reservation {
     std::string what;
     std::filesystem::path given;
     bool shareable;  // a character device: /dev/null may take two outputs
   };
-  Destination Check(const std::filesystem::path& path, const std::string& what);
+  // `resolved` is where `path` is looked up (the same, or through a held folder's descriptor).
+  Destination Check(const std::filesystem::path& path, const std::string& what,
+                    const std::filesystem::path& resolved);
   int FolderFd(const std::filesystem::path& folder, const OutputFile& file);
+  // `path` through the descriptor of the folder MakeFolder made or found for it, when its folder
+  // is one of those: the outputs go into the folder the run opened, whatever the path names now.
+  std::filesystem::path ThroughHeldFolder(const std::filesystem::path& path) const;
 
   std::map<std::string, std::pair<std::string, std::filesystem::path>> inputs_;  // by identity
   std::map<std::string, Reservation> reserved_;                                  // by identity
   std::deque<std::unique_ptr<OutputFile>> files_;                                // opened, in order
   std::map<std::filesystem::path, int> folderFds_;
+  std::map<std::filesystem::path, int> heldFolders_;  // by the path given, made absolute
   MadeFolders made_;
   bool committed_ = false;
 };

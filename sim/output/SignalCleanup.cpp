@@ -2,6 +2,7 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,7 +13,14 @@ namespace sim::output {
 
 namespace {
 
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default ends the program, but those of a crash (the call guard's) and
+// SIGKILL and SIGSTOP, which cannot be caught.
+constexpr int kCleanedSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT};
+// Those a user sends to stop a run: in --live, the first asks the session to end.
+bool AsksToStop(int signal) {
+  return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
+}
 
 struct Entry {
   int folderFd = -1;  // -1: `name` is a folder's absolute path
@@ -47,16 +55,32 @@ const char* NameOf(int signal) {
       return "SIGTERM";
     case SIGHUP:
       return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGUSR1:
+      return "SIGUSR1";
+    case SIGUSR2:
+      return "SIGUSR2";
+    case SIGALRM:
+      return "SIGALRM";
+    case SIGXCPU:
+      return "SIGXCPU";
+    case SIGVTALRM:
+      return "SIGVTALRM";
+    case SIGPROF:
+      return "SIGPROF";
+    case SIGPOLL:
+      return "SIGPOLL";
+    case SIGPWR:
+      return "SIGPWR";
+    case SIGSTKFLT:
+      return "SIGSTKFLT";
     default:
       return "a signal";
   }
 }
 
-void OnSignal(int signal) {
-  if (graceful.load() && stopRequested == 0) {
-    stopRequested = 1;
-    return;
-  }
+bool RemoveEntries() {
   cleaning.store(true);
   while (changing.load()) sched_yield();
   bool removed = false;
@@ -69,12 +93,24 @@ void OnSignal(int signal) {
       rmdir(entry.name.c_str());
     }
   }
+  return removed;
+}
+
+void OnSignal(int signal) {
+  if (AsksToStop(signal) && graceful.load() && stopRequested == 0) {
+    stopRequested = 1;
+    return;
+  }
+  const bool removed = RemoveEntries();
   Say("corvane-sim: stopped by ");
   Say(NameOf(signal));
   Say(removed ? ": the run's unfinished outputs are removed, nothing of it is written\n"
               : ": nothing of the run is written\n");
   // The default action back, and (SA_NODEFER) acting at once: the program ends as the signal
   // ends it, with the status a shell expects.
+  // SIGQUIT and SIGXCPU would dump a core file into the folder: the run leaves nothing behind.
+  const struct rlimit noCore { 0, 0 };
+  setrlimit(RLIMIT_CORE, &noCore);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -127,6 +163,18 @@ void InstallSignalCleanup() {
     sigaction(signal, &action, nullptr);
   }
   signal(SIGPIPE, SIG_IGN);
+  // A file size limit (ulimit -f) makes the write fail with "File too large", reported as any
+  // failed write is, rather than ending the program.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void RemoveUnfinished() { RemoveEntries(); }
+
+sigset_t CleanedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kCleanedSignals) sigaddset(&set, signal);
+  return set;
 }
 
 int RegisterFile(int folderFd, const std::string& name) { return Add({folderFd, name, true}); }

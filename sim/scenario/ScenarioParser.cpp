@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -78,6 +79,21 @@ class Parser {
     }
     if (read_.Has(root, "bodies")) ParseBodies(read_.Array(root["bodies"], "/bodies"));
     ParseVessels(read_.Array(read_.Member(root, "", "vessels"), "/vessels"));
+    // Each step moves every vessel: the flight's work is its steps times its vessels.
+    const double steps = scenario_.duration / scenario_.step;
+    const double vessels = static_cast<double>(std::max<std::size_t>(1, scenario_.vessels.size()));
+    if (steps * vessels > kMostVesselSteps) {
+      const auto whole = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", v);
+        return std::string(text);
+      };
+      read_.Fail("/duration", "the flight would take " + whole(std::ceil(steps)) +
+                                  " time steps of " + whole(vessels) +
+                                  " vessels each, more than the " + whole(kMostVesselSteps) +
+                                  " vessel steps a scenario may; make the step longer, the flight "
+                                  "shorter or the vessels fewer");
+    }
     if (read_.Has(root, "focus")) {
       scenario_.focus = read_.Name(root, "", "focus");
       if (!state_.vessels.contains(scenario_.focus)) {
@@ -359,6 +375,12 @@ const char* EventName(EventKind kind) {
 }
 
 Scenario ParseScenario(const std::string& text, const std::string& source) {
+  // The JSON library takes a NUL byte for the end of its input, so `{...}\0garbage` would pass;
+  // JSON never holds one (not even in a string, where it would be a control character).
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    throw ScenarioError(source + ": " + LineAndColumn(text, nul + 1) +
+                        ": not valid JSON: a NUL byte, which a scenario must not hold");
+  }
   // Looked for first: a document too deep would cost the parser proper memory with every level.
   if (const std::optional<DocumentProblem> problem = FindDocumentProblem(text))
     Reader(source).Fail(problem->path, problem->what);
@@ -383,6 +405,10 @@ Scenario ParseScenarioLines(const std::string& text, const std::string& source) 
     begin = end + 1;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     const std::string at = "line " + std::to_string(number);
+    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+      throw ScenarioError(source + ": " + at + ", column " + std::to_string(nul + 1) +
+                          ": not valid JSON: a NUL byte, which a scenario must not hold");
+    }
     if (const std::optional<DocumentProblem> problem = FindDocumentProblem(line))
       Reader(source).Fail(root.is_null() ? problem->path : at + problem->path, problem->what);
     json value;

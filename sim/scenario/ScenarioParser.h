@@ -18,6 +18,10 @@ Scenario ParseScenarioLines(const std::string& text, const std::string& source);
 // The largest scenario file read: far beyond any flight a person writes (the default is 2 KB), and
 // small enough to read whole.
 constexpr long long kLargestScenarioBytes = 64LL * 1024 * 1024;
+// The most work a flight may ask for: its time steps times its vessels (each step moves every
+// vessel), a few seconds of flying (each vessel step takes some 45 ns). A hundred vessels may fly
+// a million steps; ten thousand vessels a hundred thousand steps (45 s) are refused.
+constexpr double kMostVesselSteps = 1e8;
 // Reads a regular file of at most kLargestScenarioBytes; a folder, a device, a named pipe or a
 // larger file is refused before anything is read. A file whose name ends in .jsonl is read in
 // the JSON Lines form.

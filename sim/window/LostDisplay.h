@@ -10,9 +10,16 @@
 
 namespace sim::window {
 
-// Watches the X connection of `window` when SDL draws it through X; nothing otherwise. Uses the
-// libX11 that SDL loaded, so that this library does not link it.
+// Before SDL starts: puts this library's X error handlers in place, so that SDL's shutdown,
+// which restores the handlers it found, leaves them there for the connections it closes last.
+// Loads libX11 where it is installed (this library does not link it) and keeps it loaded.
+void HoldX11Handlers();
+
+// Watches the X connection of `window` when SDL draws it through X; nothing otherwise.
 void WatchX11(SDL_Window* window);
+
+// The window is being taken down: from now on a refused request loses nothing.
+void ClosingX11();
 
 // Empty while the window and its connection work; otherwise one line saying what was lost.
 const std::string& X11Lost();

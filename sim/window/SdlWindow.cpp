@@ -34,6 +34,7 @@ class SdlWindow final : public Window {
 
   ~SdlWindow() override {
     if (!X11Lost().empty()) return;  // nothing is left to take down, and SDL would try
+    ClosingX11();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -144,7 +145,7 @@ class SdlWindow final : public Window {
       case Input::Kind::Release:
         event.type = input.kind == Input::Kind::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.windowID = windowId;
-        event.button.button = SDL_BUTTON_LEFT;
+        event.button.button = input.right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
         event.button.clicks = 1;
         event.button.state = input.kind == Input::Kind::Press ? SDL_PRESSED : SDL_RELEASED;
         event.button.x = windowX(input.x);
@@ -169,6 +170,7 @@ class SdlWindow final : public Window {
         event.key.keysym.scancode = static_cast<SDL_Scancode>(input.usage);
         event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
         Uint16 mod = input.ctrl ? KMOD_LCTRL : KMOD_NONE;
+        if (input.alt) mod |= KMOD_LALT;
         if (input.shift == Shift::Left) mod |= KMOD_LSHIFT;
         if (input.shift == Shift::Right) mod |= KMOD_RSHIFT;
         event.key.keysym.mod = mod;
@@ -331,8 +333,10 @@ class SdlWindow final : public Window {
         }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (event.button.button != SDL_BUTTON_LEFT) return false;
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
+          return false;
         input.kind = event.type == SDL_MOUSEBUTTONDOWN ? Input::Kind::Press : Input::Kind::Release;
+        input.right = event.button.button == SDL_BUTTON_RIGHT;
         ToPicture(event.button.x, event.button.y, input);
         return true;
       case SDL_MOUSEMOTION:
@@ -344,6 +348,7 @@ class SdlWindow final : public Window {
         input.kind = Input::Kind::Key;
         input.usage = static_cast<std::uint32_t>(event.key.keysym.scancode);
         input.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+        input.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         input.shift = (event.key.keysym.mod & KMOD_LSHIFT) != 0   ? Shift::Left
                       : (event.key.keysym.mod & KMOD_RSHIFT) != 0 ? Shift::Right
                                                                   : Shift::None;
@@ -372,6 +377,7 @@ class SdlWindow final : public Window {
 // nobody sees, and the Wayland client library would complain on stderr when there is none. A
 // driver named in SDL_VIDEODRIVER is SDL's own choice and is left to it.
 bool StartVideo(std::string& error) {
+  HoldX11Handlers();
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (chosen != nullptr && *chosen != '\0') {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;

@@ -12,11 +12,6 @@ std::string LastErrorText(const std::string& what) {
   return what + " (Windows error " + std::to_string(GetLastError()) + ")";
 }
 
-template <typename Fn>
-Fn Find(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 bool ModuleLoader::Load(const std::string& path, std::string& error) {
@@ -30,23 +25,12 @@ bool ModuleLoader::Load(const std::string& path, std::string& error) {
     return false;
   }
   ModuleExports exports;
-  exports.initModule = Find<InitModuleFn>(module, kInitModuleExport);
-  exports.timestep = Find<TimestepFn>(module, kTimestepExport);
-  exports.postStep = Find<TimestepFn>(module, kPostStepExport);
-  exports.moduleDate = Find<ModuleDateFn>(module, kModuleDateExport);
-  exports.getModuleVersion = Find<GetModuleVersionFn>(module, kGetModuleVersionExport);
-  // The host never calls ExitModule itself (the module's unload notification does), so a module
-  // that exports it under another name, or not at all, still loads.
-  exports.exitModule = Find<ExitModuleFn>(module, kExitModuleExport);
-  const char* missing = exports.initModule == nullptr         ? kInitModuleExport
-                        : exports.timestep == nullptr         ? kTimestepExport
-                        : exports.postStep == nullptr         ? kPostStepExport
-                        : exports.moduleDate == nullptr       ? kModuleDateExport
-                        : exports.getModuleVersion == nullptr ? kGetModuleVersionExport
-                                                              : nullptr;
-  if (missing != nullptr) {
+  const auto find = [module](const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(module, name));
+  };
+  if (!FindModuleExports(find, exports)) {
     FreeLibrary(module);
-    error = std::string("the module exports no ") + missing;
+    error = std::string("the module exports no ") + kInitModuleExport + " (nor opcDLLInit)";
     return false;
   }
   handle_ = module;

@@ -6,6 +6,7 @@
 #   simhost/  itself and module/host/, the host interface it implements
 #   sim/      itself, simhost/ and module/host/; what a paint drew (sim/frame/) and the transcript
 #             only read paints, so neither includes the cairo renderer (sim/render/)
+#   validate/ itself, sim/ (its picture renderer), simhost/ and module/host/
 # A quoted include is resolved as the compiler does: beside the including file first, then in the
 # product's include folder (module/ for the module, the source root for the others). An include
 # that resolves nowhere, or outside what its product may use, fails with file, line and target.
@@ -50,9 +51,10 @@ check simhost . simhost module/host
 check sim . sim simhost module/host
 check sim/frame . sim/frame simhost module/host
 check sim/transcript . sim/transcript sim/frame simhost module/host
+check validate . validate sim simhost module/host
 
 if [ "$failures" -ne 0 ]; then
   echo "FAIL: $failures include(s) cross the product boundaries" >&2
   exit 1
 fi
-echo "includes: module/, simhost/ and sim/ stay within their boundaries"
+echo "includes: module/, simhost/, sim/ and validate/ stay within their boundaries"

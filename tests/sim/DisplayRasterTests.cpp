@@ -55,6 +55,8 @@ frame::Frame GraphFrame(Points points, std::optional<std::pair<float, float>> yR
   frame::Frame frame;
   frame.width = kSize;
   frame.height = kSize;
+  frame.charWidth = 8;
+  frame.charHeight = 14;
   frame::GraphFrame graph;
   graph.graph = 0;
   graph.top = 89;
@@ -171,6 +173,8 @@ TEST(RasterText, OnADisplayTooLowForTheHostsFontsLeavesTheGraphsDrawn) {
   frame::Frame frame;
   frame.width = 64;
   frame.height = 22;
+  frame.charWidth = 8;
+  frame.charHeight = 14;
   frame.title = "Atmosphere: Earth";
   frame.texts.push_back({5, 5, 0x00FF00, "Altitude"});
   frame::GraphFrame graph;

@@ -82,8 +82,11 @@ TEST(FlownScenario, ATypedNameSwitchesTheTargetAndNamesOfNonVesselsAreRefused) {
       {"t": 10, "event": "paint", "display": "mfd", "picture": "before"},
       {"t": 20, "event": "button", "display": "mfd", "button": 0},
       {"t": 21, "event": "answer", "text": "Mars"},
+      {"t": 22, "event": "key", "display": "mfd", "key": "P"},
+      {"t": 29, "event": "answer", "text": null},
       {"t": 30, "event": "key", "display": "mfd", "key": "T"},
       {"t": 31, "event": "answer", "text": "Nobody"},
+      {"t": 39, "event": "answer", "text": null},
       {"t": 40, "event": "button", "display": "mfd", "button": 0},
       {"t": 41, "event": "answer", "text": "Lander"},
       {"t": 50, "event": "paint", "display": "mfd", "picture": "after"},
@@ -93,24 +96,31 @@ TEST(FlownScenario, ATypedNameSwitchesTheTargetAndNamesOfNonVesselsAreRefused) {
                                           "target-switch");
 
   EXPECT_EQ(flown.Paint("before").at("title"), "Atmosphere: Earth     Tgt: Sounder");
-  const std::vector<json> commands = [&] {
+  std::vector<json> commands = [&] {
     std::vector<json> both = flown.Events("button");
     const std::vector<json> keys = flown.Events("key");
     both.insert(both.begin() + 1, keys.begin(), keys.end());
     return both;
   }();
-  ASSERT_EQ(commands.size(), 3u);
+  ASSERT_EQ(commands.size(), 4u);
+  // A refused name keeps the box open, and the open box takes every key: P pauses nothing.
+  EXPECT_EQ(commands[1].at("key"), 25);
+  EXPECT_EQ(commands[1].at("result"), false);
+  EXPECT_EQ(commands[1].at("to_input_box"), true);
+  commands.erase(commands.begin() + 1);
   for (const json& command : commands) {
     EXPECT_EQ(command.at("result"), true);
     EXPECT_EQ(command.at("input_box"), "Target Vessel - empty for Self");
   }
   const std::vector<json> answers = flown.Events("answer");
-  ASSERT_EQ(answers.size(), 4u);
+  ASSERT_EQ(answers.size(), 6u);
   EXPECT_EQ(answers[0].at("result"), false) << "a body is not a vessel";
-  EXPECT_EQ(answers[1].at("result"), false) << "no such object";
-  EXPECT_EQ(answers[2].at("result"), true);
-  EXPECT_TRUE(answers[3].at("result").is_null()) << "no box was open to answer";
-  EXPECT_TRUE(answers[3].at("input_box").is_null());
+  EXPECT_TRUE(answers[1].at("result").is_null()) << "cancelled";
+  EXPECT_EQ(answers[2].at("result"), false) << "no such object";
+  EXPECT_TRUE(answers[3].at("result").is_null()) << "cancelled";
+  EXPECT_EQ(answers[4].at("result"), true);
+  EXPECT_TRUE(answers[5].at("result").is_null()) << "no box was open to answer";
+  EXPECT_TRUE(answers[5].at("input_box").is_null());
 
   const json& after = flown.Paint("after");
   EXPECT_EQ(after.at("title"), "Atmosphere: Mars     Tgt: Lander");
@@ -120,6 +130,29 @@ TEST(FlownScenario, ATypedNameSwitchesTheTargetAndNamesOfNonVesselsAreRefused) {
   EXPECT_TRUE(gone.at("title").is_null());
   EXPECT_TRUE(gone.at("texts").empty());
   EXPECT_TRUE(gone.at("graphs").empty());
+}
+
+// A focus switch resets the cockpit: the host closes both cockpit displays and opens them again
+// for the new focus, and each new display points the target at it, whatever name was typed
+// before. The display in an external window is left open.
+TEST(FlownScenario, AFocusSwitchReopensTheCockpitDisplaysAndTheTargetFollowsTheFocus) {
+  const FlownScenario flown = FlyScenarioFile("focus-switch.json", "focus-switch");
+  const std::vector<json> opens = flown.Events("open");
+  ASSERT_EQ(opens.size(), 3u);
+  const std::vector<json> switches = flown.Events("focus");
+  ASSERT_EQ(switches.size(), 2u);
+  for (const json& change : switches) {
+    EXPECT_EQ(change.at("closed_and_reopened"), json({"left", "right"}))
+        << "the cockpit's displays, and not the external window's: " << change.dump();
+  }
+  EXPECT_EQ(flown.Events("answer").at(0).at("result"), true);
+  EXPECT_EQ(flown.Paint("sounder").at("title"), "Atmosphere: Earth     Tgt: Sounder");
+  EXPECT_EQ(flown.Paint("lander-left").at("title"), "Atmosphere: Mars     Tgt: Lander")
+      << "the typed target lasts only until the focus switch";
+  EXPECT_EQ(flown.Paint("lander-right").at("title"), "Atmosphere: Mars     Tgt: Lander");
+  EXPECT_EQ(flown.Paint("window").at("title"), "Atmosphere: Mars     Tgt: Lander")
+      << "the displays share one target";
+  EXPECT_EQ(flown.Paint("back-to-sounder").at("title"), "Atmosphere: Earth     Tgt: Sounder");
 }
 
 TEST(FlownScenario, PauseStopsTheRecordingAndTheCatchUpAfterItTakesOneSamplePerStep) {

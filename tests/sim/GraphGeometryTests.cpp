@@ -123,7 +123,9 @@ TEST_P(AxisGrids, FallOnTheHostsPixelsWithItsLabels) {
       c.xAxis ? Box(c.min, c.max, 0.0f, 1.0f) : Box(0.0f, 1.0f, c.min, c.max);
   const render::AxisGrid grid = c.xAxis ? render::GridOf(ticks, box.x0, box.ix, true)
                                         : render::GridOf(ticks, box.y0, box.iy, false);
-  if (!c.major.empty()) EXPECT_EQ(Pixels(grid.major), c.major);
+  if (!c.major.empty()) {
+    EXPECT_EQ(Pixels(grid.major), c.major);
+  }
   EXPECT_EQ(Labels(grid.major), c.labels);
   EXPECT_EQ(grid.minor, c.minor);
 }
@@ -241,6 +243,8 @@ frame::Frame OneGraph(std::vector<std::pair<float, float>> points, float xmin, f
                       float ymin, float ymax) {
   frame::Frame frame;
   frame.width = frame.height = 256;
+  frame.charWidth = 8;  // the cell the worked pixels below assume
+  frame.charHeight = 14;
   frame::GraphFrame graph;
   graph.top = 89;
   graph.bottom = 253;

@@ -31,9 +31,13 @@ namespace frame = sim::frame;
 namespace render = sim::render;
 using nlohmann::json;
 
-// The cell the stand-in writes into every display.
-constexpr int kCw = static_cast<int>(simhost::Displays::kCharWidth);
-constexpr int kCh = static_cast<int>(simhost::Displays::kCharHeight);
+// The cell the host writes into a display of this height.
+int CellWidth(std::uint32_t height) {
+  return static_cast<int>(simhost::Displays::CellOf(height).width);
+}
+int CellHeight(std::uint32_t height) {
+  return static_cast<int>(simhost::Displays::CellOf(height).height);
+}
 
 struct Size {
   int width, height;
@@ -134,6 +138,9 @@ frame::Frame FrameOf(const json& paint) {
   frame::Frame frame;
   frame.width = paint.at("width").get<std::uint32_t>();
   frame.height = paint.at("height").get<std::uint32_t>();
+  // The cell the stand-in wrote into the display, as the host does for its height.
+  frame.charWidth = CellWidth(frame.height);
+  frame.charHeight = CellHeight(frame.height);
   if (!paint.at("title").is_null()) frame.title = paint.at("title").get<std::string>();
   for (const json& object : paint.at("graphs")) {
     frame::GraphFrame graph;
@@ -213,6 +220,7 @@ void ExpectTheHostsLayout(const frame::Frame& frame, const frame::GraphFrame& gr
                           const render::GraphLayout& layout) {
   const simhost::AxisTicks& x = graph.axes[0].ticks;
   const simhost::AxisTicks& y = graph.axes[1].ticks;
+  const int kCw = CellWidth(frame.height), kCh = CellHeight(frame.height);
   const int x0 = 3 * kCw, x1 = static_cast<int>(frame.width) - kCw;
   const int y0 = graph.bottom - (3 * kCh) / 2, y1 = graph.top + kCh / 2;
   EXPECT_EQ(layout.box.x0, x0);
@@ -364,6 +372,7 @@ TEST_P(ScenarioPictures, ShowTheHostsGridFrameAndLabelsOnEveryGraph) {
     const std::vector<render::GraphLayout> layouts = render::LayOutGraphs(cr.get(), frame);
     const GlassPicture picture(flown.folder / paint.at("picture").get<std::string>(), frame.width,
                                frame.height, kScale);
+    const int kCh = CellHeight(frame.height);
     for (std::size_t g = 0; g < layouts.size(); ++g) {
       const frame::GraphFrame& graph = frame.graphs[g];
       SCOPED_TRACE("graph " + std::to_string(graph.graph));
@@ -426,6 +435,7 @@ TEST(VenusLandingAtRest, DrawsTheAxesAndNoLine) {
     const std::vector<render::GraphLayout> layouts = render::LayOutGraphs(cr.get(), frame);
     const GlassPicture picture(flown.folder / paint.at("picture").get<std::string>(), frame.width,
                                frame.height, 1);
+    const int kCh = CellHeight(frame.height);
     for (const render::GraphLayout& layout : layouts) {
       ASSERT_EQ(layout.plots.size(), 1u);
       EXPECT_TRUE(layout.plots[0].segments.empty());

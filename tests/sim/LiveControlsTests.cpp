@@ -10,7 +10,6 @@
 #include "sim/live/LiveLayout.h"
 #include "sim/live/LiveView.h"
 #include "sim/live/StatusLine.h"
-#include "sim/live/TextEntry.h"
 #include "support/NamedCases.h"
 
 namespace corvane_test {
@@ -74,36 +73,36 @@ TEST(LiveKeyNames, NameKeysByPosition) {
   EXPECT_EQ(HostKeyCode(*UsageByName("M")), 50u);
 }
 
-TEST(LiveTextEntry, ErasesWholeCharactersAndShowsTheEnd) {
-  sim::live::TextEntry entry;
-  entry.Erase();  // nothing to erase
-  EXPECT_EQ(entry.Text(), "");
-  entry.Type("Gr");
-  entry.Type("\xC3\xBC");  // ü, two bytes
-  entry.Type("n");
-  EXPECT_EQ(entry.Visible(2), "\xC3\xBCn");
-  EXPECT_EQ(entry.Visible(20), "Gr\xC3\xBCn");
-  entry.Erase();
-  entry.Erase();
-  EXPECT_EQ(entry.Text(), "Gr");
-  entry.Type(" ");
-  EXPECT_EQ(entry.Text(), "Gr ");  // blanks are text like any other
+// The box shows the end of a text too long for it, or, with the cursor moved back, the text from
+// the cursor on; the cursor always in view.
+struct ShownBox {
+  const char* name;
+  std::string text;
+  std::size_t cursor;
+  std::size_t characters;
+  std::string shown;
+  std::size_t shownCursor;
+};
+class BoxLineShown : public ::testing::TestWithParam<ShownBox> {};
+
+TEST_P(BoxLineShown, KeepsTheCursorInView) {
+  const ShownBox& c = GetParam();
+  const sim::live::BoxLine line = sim::live::VisibleBoxLine(c.text, c.cursor, c.characters);
+  EXPECT_EQ(line.text, c.shown);
+  EXPECT_EQ(line.cursor, c.shownCursor);
 }
 
-TEST(LiveTextEntry, HoldsWhatTheHostsBoxHolds) {
-  sim::live::TextEntry entry;
-  entry.Set(std::string(300, 'a'));  // a longer refused or initial text is cut
-  EXPECT_EQ(entry.Text(), std::string(255, 'a'));
-  entry.Type("b");  // full: nothing more goes in
-  EXPECT_EQ(entry.Text().size(), 255u);
-  entry.Erase();
-  entry.Type("\xC3\xBC");  // two bytes where one is free: not half a character
-  EXPECT_EQ(entry.Text(), std::string(254, 'a'));
-  entry.Type("z\xC3\xBC");  // what fits of a typing goes in
-  EXPECT_EQ(entry.Text(), std::string(254, 'a') + "z");
-  entry.Set("Lander");
-  EXPECT_EQ(entry.Text(), "Lander");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxLineShown,
+    ::testing::Values(ShownBox{"Empty", "", 0, 20, "", 0},
+                      ShownBox{"ShortAtItsEnd", "Buran", 5, 20, "Buran", 5},
+                      ShownBox{"ShortCursorInside", "Buran", 2, 20, "Buran", 2},
+                      ShownBox{"LongShowsItsEnd", "Orbital Test Vehicle", 20, 8, " Vehicle", 8},
+                      ShownBox{"LongCursorBackShowsFromIt", "Orbital Test Vehicle", 8, 8,
+                               "Test Veh", 0},
+                      ShownBox{"LongCursorInTheEnd", "Orbital Test Vehicle", 15, 8, " Vehicle", 3},
+                      ShownBox{"CursorPastTheEndIsAtTheEnd", "Buran", 9, 3, "ran", 3}),
+    CaseName());
 
 TEST(LiveLayout, PanelsSideBySideWithTheirOwnButtons) {
   const auto layout =

@@ -224,15 +224,18 @@ std::vector<nlohmann::json> Of(const Session& session, const std::string& event)
 TEST_F(LivePilot, ClicksKeysAndTheInputBoxReachTheModule) {
   StandInWindow window;
   window.inputs = {
-      Press(kLayout, 0, 1),  // PLT on "one", which takes the keys
-      Letter('R'),           // AXS by its key
-      Key(usage::k1 + 5),    // 6: the host's code 7, which the display does not use
-      Press(kLayout, 1, 0),  // TGT on "two", which takes the keys from now on
-      Press(kLayout, 0, 1),  // ignored: the box has the pointer
-      Key(usage::kTab),      // ignored: the box has the keyboard
-      Text("Bx"),           Key(usage::kBackspace), Key(usage::kReturn),
+      Press(kLayout, 0, 1),      // PLT on "one", which takes the keys
+      Letter('R'),               // AXS by its key
+      Key(usage::k1 + 5),        // 6: the host's code 7, which the display does not use
+      Press(kLayout, 1, 0),      // TGT on "two", which takes the keys from now on
+      Key(usage::kTab),          // taken by the box, as every key while it is open
+      Letter('R', Shift::Left),  // Shift+key included: no display sees it
+      Text("Bx"),
+      Key(usage::kBackspace),
+      Key(usage::kReturn),
       Letter('T'),  // the box again, by its key on "two"
-      Text("Nobody"),       Key(usage::kEscape),
+      Text("Nobody"),
+      Key(usage::kEscape),
       Key(usage::kF12),  // a picture of each display
   };
   // Let go once the window has shown a frame.
@@ -376,11 +379,12 @@ TEST_F(LivePilot, TypingStopsAtWhatTheHostsBoxHolds) {
   const Session session = Fly(window, {kQuit});
   const std::vector<nlohmann::json> answers = Of(session, "answer");
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0]["text"].get<std::string>(), std::string(255, 'x'));
+  EXPECT_EQ(answers[0]["text"].get<std::string>(), std::string(256, 'x'));
 }
 
-TEST_F(LivePilot, ANewBoxTakesThePlaceOfTheOneOpen) {
-  // The scenario presses TGT on "two" at 2 s while the pilot's box on "one" holds "Bx".
+TEST_F(LivePilot, AScenariosClickWhileTheBoxIsOpenClosesItCallingNothing) {
+  // The scenario presses TGT on "two" at 2 s while the pilot's box on "one" holds "Bx": as in
+  // the host, the click only closes the box; it reaches no display and opens no box.
   const std::string scenario =
       std::string(kTwoDisplays)
           .replace(std::string(kTwoDisplays).rfind("]}"), 2,
@@ -389,12 +393,67 @@ TEST_F(LivePilot, ANewBoxTakesThePlaceOfTheOneOpen) {
   window.inputs = {Press(kLayout, 0, 0), Text("Bx")};
   const Session session =
       Fly(window, {UntilStep(2), KeyStep(usage::kReturn), kQuit}, scenario.c_str());
-  const std::vector<nlohmann::json> answers = Of(session, "answer");
-  ASSERT_EQ(answers.size(), 1u);
-  // The new box starts empty: the answer is the empty name, which takes the focus.
-  EXPECT_EQ(answers[0]["text"], "");
-  EXPECT_EQ(answers[0]["result"], true);
+  EXPECT_TRUE(Of(session, "answer").empty()) << "no box was left to answer";
+  const std::vector<nlohmann::json> buttons = Of(session, "button");
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[1]["result"], false);
+  EXPECT_FALSE(buttons[1].contains("input_box"));
   EXPECT_EQ(window.typing, (std::vector<bool>{true, false}));
+}
+
+// The box edits as the host's: the cursor moves and the text goes in at it; Enter with a
+// modifier does nothing; a click anywhere, with either button, closes the box calling nothing.
+TEST_F(LivePilot, TheBoxEditsAsTheHostsAndAClickAnywhereClosesIt) {
+  StandInWindow window;
+  Input rightClick = Press(kLayout, 1, 2);
+  rightClick.right = true;
+  Input altReturn = Key(usage::kReturn);
+  altReturn.alt = true;
+  window.inputs = {
+      Press(kLayout, 0, 0),  // TGT on "one"
+      Text("xB\xC3\xBC"),    // the host's box takes no character beyond ASCII: "xB"
+      Key(usage::kLeft),
+      Key(usage::kBackspace),  // "B"
+      Text("z"),               // "zB"
+      Key(usage::kHome),
+      Key(usage::kDelete),  // "B"
+      Key(usage::kEnd),
+      Text("q"),
+      Key(usage::kBackspace),                   // "B", the name of a vessel
+      Key(usage::kReturn, false, Shift::Left),  // ignored: Shift held
+      altReturn,                                // ignored: Alt held
+      Key(usage::kReturn),
+      Letter('T'),  // the box again
+      rightClick,   // closes it, and presses no button of "two"
+  };
+  const Session session = Fly(window, {kQuit});
+  const std::vector<nlohmann::json> answers = Of(session, "answer");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0]["text"], "B");
+  EXPECT_EQ(answers[0]["result"], true);
+  EXPECT_EQ(answers[1]["text"], nullptr) << "closed, as cancelled";
+  EXPECT_EQ(answers[1]["result"], nullptr);
+  EXPECT_EQ(Of(session, "button").size(), 1u) << "only the TGT press reached a display";
+  EXPECT_EQ(window.typing, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(FlyAgain(session), session.transcriptText);
+}
+
+// A focus switch in the scenario resets the window's displays as the host resets the cockpit:
+// both are made anew for the new focus, and the target follows it.
+TEST_F(LivePilot, AFocusSwitchReopensTheDisplaysAndTheTargetFollows) {
+  const std::string scenario = std::string(kTwoDisplays)
+                                   .replace(std::string(kTwoDisplays).rfind("]}"), 2,
+                                            R"(, {"t": 2, "event": "focus", "vessel": "B"},
+                      {"t": 3, "event": "paint", "display": "one", "picture": "after"}]})");
+  StandInWindow window;
+  const Session session = Fly(window, {UntilStep(4), kQuit}, scenario.c_str());
+  const std::vector<nlohmann::json> switches = Of(session, "focus");
+  ASSERT_EQ(switches.size(), 1u);
+  EXPECT_EQ(switches[0]["closed_and_reopened"], nlohmann::json({"one", "two"}));
+  const std::vector<nlohmann::json> paints = Of(session, "paint");
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(paints[0]["title"], "Atmosphere: Earth     Tgt: B");
+  EXPECT_EQ(FlyAgain(session), session.transcriptText);
 }
 
 TEST_F(LivePilot, TheWindowFitsTheScreenAndFollowsTheUsersSize) {

@@ -102,6 +102,16 @@ const QuotedCase kQuoted[] = {
      "2J",
      "\"a\\u009b2J\"", "a\\u009b2J"},
     {"other_utf8_kept", "M\xc3\xa4rz \xc2\xb1", "\"M\xc3\xa4rz \xc2\xb1\"", "M\xc3\xa4rz \xc2\xb1"},
+    {"four_byte_utf8_kept", "\xf0\x9f\x9a\x80", "\"\xf0\x9f\x9a\x80\"", "\xf0\x9f\x9a\x80"},
+    // Bytes that are not UTF-8: a lone 0x9B is an 8-bit CSI on a terminal that honours it.
+    {"lone_csi",
+     "a\x9b"
+     "2J",
+     "\"a\\x9b2J\"", "a\\x9b2J"},
+    {"cut_short_sequence", "\xe2\x82", "\"\\xe2\\x82\"", "\\xe2\\x82"},
+    {"overlong_slash", "\xc0\xaf", "\"\\xc0\\xaf\"", "\\xc0\\xaf"},
+    {"surrogate", "\xed\xa0\x80", "\"\\xed\\xa0\\x80\"", "\\xed\\xa0\\x80"},
+    {"latin1_byte", "caf\xe9", "\"caf\\xe9\"", "caf\\xe9"},
 };
 
 class QuotedTexts : public ::testing::TestWithParam<QuotedCase> {};

@@ -62,6 +62,21 @@ TEST_F(OutputSetTest, NothingIsThereBeforeTheCommitAndAllIsThereAfterIt) {
   EXPECT_EQ(Left().size(), 3u) << "no temporary file stays: " << ::testing::PrintToString(Left());
 }
 
+// An unfinished output has no name at all, not even a hidden one, so that nothing can leave it
+// behind: not a crash, not exit(), not SIGKILL. A replaced file stays as it was until the commit.
+TEST_F(OutputSetTest, AnUnfinishedOutputHasNoNameInItsFolder) {
+  std::ofstream(folder_ / "old.txt") << "the last run";
+  OutputSet outputs;
+  Put(outputs.Open(folder_ / "new.txt", "the new"), "new");
+  Put(outputs.Open(folder_ / "old.txt", "the replaced"), "replaced");
+  EXPECT_EQ(Left(), std::vector<std::string>{"old.txt"});
+  EXPECT_EQ(Read(folder_ / "old.txt"), "the last run");
+  outputs.Commit();
+  EXPECT_EQ(Read(folder_ / "new.txt"), "new");
+  EXPECT_EQ(Read(folder_ / "old.txt"), "replaced");
+  EXPECT_EQ(Left().size(), 2u) << ::testing::PrintToString(Left());
+}
+
 TEST_F(OutputSetTest, ASetGivenUpLeavesNeitherItsFilesNorTheFoldersItMade) {
   std::ofstream(folder_ / "kept.txt") << "the last run";
   {
@@ -87,6 +102,72 @@ TEST_F(OutputSetTest, ADeviceThatFailsAtTheCommitLeavesEveryFileUnrenamed) {
     EXPECT_STREQ(error.what(), "/dev/full: cannot write the transcript: No space left on device");
   }
   EXPECT_EQ(Read(folder_ / "old.png"), "old") << "renamed before the device failed";
+}
+
+// A live session's commit: each output on its own.
+TEST_F(OutputSetTest, CommittingWhatCanBeKeepsEveryOutputButThoseThatFailAndNamesThem) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  std::ofstream(folder_ / "old.png") << "old";
+  OutputSet outputs;
+  Put(outputs.Open(folder_ / "a.txt", "the transcript"), "one");
+  Put(outputs.Open("/dev/full", "the picture"), "lost at the commit");
+  OutputFile& given = outputs.Open(folder_ / "old.png", "the picture");
+  Put(given, "new");
+  outputs.Abandon(given, "No space left on device");
+  Put(outputs.Open(folder_ / "made" / "b.txt", "the session record"), "two");
+
+  const std::vector<std::string> failed = outputs.CommitWhatCan();
+  EXPECT_EQ(Read(folder_ / "a.txt"), "one");
+  EXPECT_EQ(Read(folder_ / "made" / "b.txt"), "two");
+  EXPECT_EQ(Read(folder_ / "old.png"), "old") << "an output given up replaces nothing";
+  ASSERT_EQ(failed.size(), 2u) << ::testing::PrintToString(failed);
+  EXPECT_EQ(failed[0],
+            (folder_ / "old.png").string() + ": cannot write the picture: No space left on device");
+  EXPECT_EQ(failed[1].rfind("/dev/full: cannot write the picture: ", 0), 0u) << failed[1];
+  EXPECT_EQ(Left().size(), 4u) << "no temporary file stays: " << ::testing::PrintToString(Left());
+}
+
+TEST_F(OutputSetTest, AnOutputGivenUpGivesItsRoomBackAtOnceAndTakesNoMoreWrites) {
+  OutputSet outputs;
+  OutputFile& picture = outputs.Open(folder_ / "p.png", "the picture");
+  Put(picture, std::string(4096, 'x'));
+  ASSERT_EQ(Left().size(), 1u) << "its temporary file";
+  outputs.Abandon(picture, "No space left on device");
+  EXPECT_TRUE(Left().empty()) << ::testing::PrintToString(Left());
+  EXPECT_FALSE(picture.Write("y", 1));
+  EXPECT_TRUE(outputs.CommitWhatCan().size() == 1 && Left().empty())
+      << ::testing::PrintToString(Left());
+}
+
+// The session record first: the others give way to it, the last opened first, and it starts again
+// from nothing each time.
+TEST_F(OutputSetTest, OutputsGiveWayToTheOneKeptTheLastOpenedFirst) {
+  OutputSet outputs;
+  Put(outputs.Open(folder_ / "transcript.jsonl", "the transcript"), "t");
+  OutputFile& record = outputs.Open(folder_ / "session.jsonl", "the session record");
+  Put(outputs.Open(folder_ / "001.png", "the picture"), "1");
+  Put(outputs.Open(folder_ / "002.png", "the picture"), "2");
+  Put(record, "half a line");
+  outputs.Abandon(record, "No space left on device");
+
+  ASSERT_TRUE(outputs.GiveUpOneFor(record));
+  ASSERT_TRUE(outputs.Restart(record)) << record.Failure();
+  Put(record, "the whole record\n");
+  ASSERT_TRUE(outputs.GiveUpOneFor(record));
+  ASSERT_TRUE(outputs.GiveUpOneFor(record));
+  EXPECT_FALSE(outputs.GiveUpOneFor(record)) << "nothing is left to give up but the record";
+
+  const std::vector<std::string> failed = outputs.CommitWhatCan();
+  EXPECT_EQ(Read(folder_ / "session.jsonl"), "the whole record\n");
+  EXPECT_EQ(Left(), std::vector<std::string>{"session.jsonl"});
+  const std::string given =
+      ": cannot write the picture: given up to make room for the session record";
+  EXPECT_EQ(failed,
+            (std::vector<std::string>{
+                (folder_ / "transcript.jsonl").string() +
+                    ": cannot write the transcript: given up to make room for the session "
+                    "record",
+                (folder_ / "001.png").string() + given, (folder_ / "002.png").string() + given}));
 }
 
 TEST_F(OutputSetTest, AReplacedFileKeepsItsModeOwnerAndGroup) {

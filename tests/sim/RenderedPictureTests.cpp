@@ -120,7 +120,10 @@ TEST_F(RenderedPicture, TheCurveStaysInsideItsFrame) {
   const int bottom = graph.at("bottom").get<int>();
   // The host's frame: three cells in, one from the right, half a cell into the band and one and a
   // half above its bottom; the plot title is the only other full green in it.
-  constexpr int cw = simhost::Displays::kCharWidth, ch = simhost::Displays::kCharHeight;
+  // The host's cell of a 256-pixel display: 7 by 11.
+  constexpr int cw = 7, ch = 11;
+  static_assert(simhost::Displays::CellOf(256).width == cw);
+  static_assert(simhost::Displays::CellOf(256).height == ch);
   const int x0 = 3 * cw, x1 = 256 - cw, y0 = bottom - (3 * ch) / 2, y1 = top + ch / 2;
   const int inFrame =
       picture.Count(kPlotGreen, GlassX(x0), GlassY(y1 + ch), GlassX(x1 + 1), GlassY(y0 + 1));

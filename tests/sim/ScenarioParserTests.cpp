@@ -190,6 +190,25 @@ const BadScenario kBadScenarios[] = {
     {"unknown_vessel_quoted",
      R"({"duration": 1, "vessels": [{"name": "A", "body": null}], "focus": "Z\"Y"})",
      "case.json: at /focus: no vessel is named \"Z\\\"Y\""},
+    // The JSON library would take the NUL for the end of the document and accept it.
+    {"nul_after_the_document", std::string("{\"duration\": 1, \"vessels\": []}\0garbage{", 39),
+     "case.json: line 1, column 31: not valid JSON: a NUL byte, which a scenario must not hold"},
+    {"nul_on_a_later_line", std::string("{\"duration\": 1,\n\"vessels\": []\0}", 31),
+     "case.json: line 2, column 14: not valid JSON: a NUL byte, which a scenario must not hold"},
+    // The work of a flight is its steps times its vessels.
+    {"more_vessel_steps_than_a_flight_may_take",
+     R"({"duration": 5000000, "vessels": [{"name": "A", "body": null}, {"name": "B", "body": null},
+        {"name": "C", "body": null}, {"name": "D", "body": null}, {"name": "E", "body": null},
+        {"name": "F", "body": null}, {"name": "G", "body": null}, {"name": "H", "body": null},
+        {"name": "I", "body": null}, {"name": "J", "body": null}, {"name": "K", "body": null},
+        {"name": "L", "body": null}, {"name": "M", "body": null}, {"name": "N", "body": null},
+        {"name": "O", "body": null}, {"name": "P", "body": null}, {"name": "Q", "body": null},
+        {"name": "R", "body": null}, {"name": "S", "body": null}, {"name": "T", "body": null},
+        {"name": "U", "body": null}, {"name": "V", "body": null}, {"name": "W", "body": null},
+        {"name": "X", "body": null}, {"name": "Y", "body": null}, {"name": "Z", "body": null}]})",
+     "case.json: at /duration: the flight would take 5000000 time steps of 26 vessels each, more "
+     "than the 100000000 vessel steps a scenario may; make the step longer, the flight shorter or "
+     "the vessels fewer"},
 };
 
 class BadScenarios : public ::testing::TestWithParam<BadScenario> {};

@@ -36,6 +36,12 @@ printf '%s\n' '{"duration": 2, "vessels": [{"name": "A", "body": null}], "events
   for n in $(seq 3000); do printf ', {"t": 1, "event": "paint", "display": "d", "picture": "n%d"}' "$n"; done
   printf ']}\n'
 } >"$work/many.json"
+# Fewer paints, for a flight that must run to its end.
+{
+  printf '{"duration": 1, "vessels": [{"name": "A", "body": null}], "events": [{"t": 0, "event": "open", "display": "d", "width": 256, "height": 256}'
+  for n in $(seq 500); do printf ', {"t": 1, "event": "paint", "display": "d", "picture": "n%d"}' "$n"; done
+  printf ']}\n'
+} >"$work/some.json"
 
 # run CMD...: runs it in the case's folder, keeping its exit status, stdout and stderr.
 run() {
@@ -56,6 +62,10 @@ flown() {
 same() { [ "$(cat "$1")" = "$2" ] || fail "$name: $1 holds $(wc -c <"$1") other bytes, not '$2'"; }
 absent() { [ -e "$1" ] || [ -L "$1" ] && fail "$name: $1 was left behind"; }
 temporaries_in() { [ -n "$(find "$1" -name '.*.??????' 2>/dev/null)" ]; }
+# nameless_open PID FOLDER: how many files without a name (the unfinished outputs) the process
+# holds open in FOLDER.
+nameless_open() { ls -l "/proc/$1/fd" 2>/dev/null | grep -cF -- "$2/#"; }
+pictures_under_way() { [ "$(nameless_open "$1" "$2")" -gt 0 ]; }
 
 case_planted_link_in_a_shared_folder() {
   mkdir -m 1777 shared
@@ -92,6 +102,22 @@ case_own_dangling_link_makes_its_file() {
   flown
   [ -L link.jsonl ] || fail "$name: the dangling link became a regular file"
   grep -q '"event":"load"' made.jsonl || fail "$name: the file the link names was not made"
+}
+
+# Another user's named pipe or device in a shared folder: refused at once, never waited on.
+case_other_users_fifo_in_a_shared_folder() {
+  mkdir -m 1777 out
+  "${as_nobody[@]}" mkfifo out/001-mfd-one.png || { fail "$name: nobody cannot make a FIFO"; return; }
+  (cd "$dir" && exec timeout 20 "$sim" ../two.json --out out) >"$dir.stdout" 2>"$dir.stderr" && status=0 || status=$?
+  refused "out/001-mfd-one.png: cannot write the picture: is a named pipe owned by another user (uid $(id -u nobody))"
+  [ -p out/001-mfd-one.png ] || fail "$name: the FIFO was replaced"
+}
+case_other_users_device_in_a_shared_folder() {
+  mkdir -m 1777 out
+  mknod out/transcript.jsonl c 1 3 && chown nobody out/transcript.jsonl
+  run "$sim" ../two.json --out out
+  refused "out/transcript.jsonl: cannot write the transcript: is a character device owned by another user (uid $(id -u nobody))"
+  [ -c out/transcript.jsonl ] || fail "$name: the device was replaced"
 }
 
 case_block_device_refused() {
@@ -231,29 +257,99 @@ case_reader_gone_is_an_error() {
   absent out
 }
 
+# A background job starts with SIGINT and SIGQUIT ignored: the flight gets them by default.
 interrupted() {
   local signal=$1 number=$2
-  (cd "$dir" && exec env --default-signal=INT "$sim" ../many.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
+  (cd "$dir" && exec env --default-signal=INT,QUIT "$sim" ../many.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
   local pid=$!
-  wait_for temporaries_in "$dir/out" || fail "$name: the flight made no picture in 60 s"
+  wait_for pictures_under_way "$pid" "$dir/out" || fail "$name: the flight made no picture in 60 s"
   kill -s "$signal" "$pid"
   status=0
   wait "$pid" 2>/dev/null || status=$?
   [ "$status" -eq $((128 + number)) ] || fail "$name: exit status $status, not $((128 + number))"
-  grep -qF "corvane-sim: stopped by SIG$signal: the run's unfinished outputs are removed" "$dir.stderr" ||
+  grep -qF "corvane-sim: stopped by SIG$signal: " "$dir.stderr" ||
     fail "$name: stderr: $(cat "$dir.stderr")"
+  [ "$(wc -l <"$dir.stderr")" -eq 1 ] || fail "$name: not one line on stderr: $(cat "$dir.stderr")"
   absent out
+  [ -z "$(ls -A)" ] || fail "$name: left in the folder: $(ls -A)"  # no core file either
 }
 case_interrupted_by_sigint() { interrupted INT 2; }
 case_interrupted_by_sigterm() { interrupted TERM 15; }
 case_interrupted_by_sighup() { interrupted HUP 1; }
+case_interrupted_by_sigquit() { interrupted QUIT 3; }
+case_interrupted_by_sigusr1() { interrupted USR1 10; }
+case_interrupted_by_sigusr2() { interrupted USR2 12; }
+case_interrupted_by_sigalrm() { interrupted ALRM 14; }
+case_interrupted_by_sigxcpu() { interrupted XCPU 24; }
+case_interrupted_by_sigvtalrm() { interrupted VTALRM 26; }
+
+# The folder swapped for the user's own link mid-run: every output goes into the folder the run
+# opened, none into the link's target.
+case_folder_swapped_mid_run_keeps_its_outputs() {
+  mkdir elsewhere
+  (cd "$dir" && exec "$sim" ../some.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
+  local pid=$!
+  wait_for pictures_under_way "$pid" "$dir/out" || fail "$name: the flight made no picture in 60 s"
+  mv out opened && ln -s elsewhere out
+  status=0
+  wait "$pid" || status=$?
+  flown
+  [ "$(find opened -name '*.png' | wc -l)" -eq 500 ] || fail "$name: $(find opened -name '*.png' | wc -l) pictures in the folder opened, not 500"
+  [ -s opened/transcript.jsonl ] || fail "$name: the transcript is not in the folder opened"
+  [ -z "$(ls -A elsewhere)" ] || fail "$name: outputs went through the link: $(ls -A elsewhere | head -3)"
+}
+
+# A folder made unwritable mid-run: the picture that cannot be made is named, nothing is left.
+case_folder_made_unwritable_mid_run() {
+  chmod 777 .
+  (cd "$dir" && exec "${as_nobody[@]}" "$sim" ../many.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
+  local pid=$!
+  wait_for pictures_under_way "$pid" "$dir/out" || fail "$name: the flight made no picture in 60 s"
+  chmod 555 out
+  status=0
+  wait "$pid" || status=$?
+  refused "cannot write the picture: its folder $dir/out: Permission denied"
+  grep -qE "^corvane-sim: out/[0-9]+-d-n[0-9]+\.png: " "$dir.stderr" || fail "$name: the picture is not named: $(cat "$dir.stderr")"
+  absent out
+}
+
+# An ordinary user's run names its nameless files itself (without CAP_DAC_READ_SEARCH, through
+# /proc/self/fd where the kernel asks for it): every output there, with the umask's mode.
+case_written_by_an_ordinary_user() {
+  chmod 777 .
+  (cd "$dir" && umask 022 && exec "${as_nobody[@]}" "$sim" ../two.json --out out) >"$dir.stdout" 2>"$dir.stderr" && status=0 || status=$?
+  flown
+  for file in out/001-mfd-one.png out/002-mfd-two.png out/transcript.jsonl; do
+    [ -s "$file" ] || fail "$name: $file was not written"
+    [ "$(stat -c %a "$file")" = 644 ] || fail "$name: $file has mode $(stat -c %a "$file"), not 644"
+  done
+}
+
+# SIGKILL cannot be caught: the unfinished pictures, having no name, go with the process; only the
+# folder the run made stays, empty.
+case_killed_leaves_no_file() {
+  (cd "$dir" && exec "$sim" ../many.json --out out --scale 1) >"$dir.stdout" 2>"$dir.stderr" &
+  local pid=$!
+  wait_for pictures_under_way "$pid" "$dir/out" || fail "$name: the flight made no picture in 60 s"
+  kill -s KILL "$pid"
+  wait "$pid" 2>/dev/null
+  [ -z "$(find out -mindepth 1 2>/dev/null)" ] || fail "$name: left in out: $(ls -A out)"
+}
+
+# A file size limit with SIGXFSZ at its default: the write fails with its reason, the program is
+# not killed (153) and nothing is left.
+case_file_size_limit_with_sigxfsz_by_default() {
+  (ulimit -f 1; cd "$dir" && exec env --default-signal=XFSZ "$sim" ../two.json --out out --scale 4) >"$dir.stdout" 2>"$dir.stderr" && status=0 || status=$?
+  refused "cannot write the picture: File too large"
+  absent out
+}
 
 case_stopped_while_waiting_for_a_fifo_reader() {
   mkfifo transcript.fifo
   (cd "$dir" && exec "$sim" ../two.json --out out --transcript transcript.fifo) >"$dir.stdout" 2>"$dir.stderr" &
   local pid=$!
   # Both pictures ready: the run now waits at the commit for the FIFO's reader, which never comes.
-  both_pictures() { [ "$(find "$dir/out" -name '.*.??????' 2>/dev/null | wc -l)" -eq 2 ]; }
+  both_pictures() { [ "$(nameless_open "$pid" "$dir/out")" -eq 2 ]; }
   wait_for both_pictures || fail "$name: the pictures were not made in 60 s"
   sleep 0.5
   kill -s TERM "$pid"
@@ -271,6 +367,8 @@ cases=(
   "planted_link_on_the_way root"
   "own_link_followed_and_kept anyone"
   "own_dangling_link_makes_its_file anyone"
+  "other_users_fifo_in_a_shared_folder root-and-user"
+  "other_users_device_in_a_shared_folder root"
   "block_device_refused root"
   "character_device_written_in_place root"
   "transcript_is_the_scenario anyone"
@@ -289,6 +387,17 @@ cases=(
   "interrupted_by_sigint anyone"
   "interrupted_by_sigterm anyone"
   "interrupted_by_sighup anyone"
+  "interrupted_by_sigquit anyone"
+  "interrupted_by_sigusr1 anyone"
+  "interrupted_by_sigusr2 anyone"
+  "interrupted_by_sigalrm anyone"
+  "interrupted_by_sigxcpu anyone"
+  "interrupted_by_sigvtalrm anyone"
+  "killed_leaves_no_file anyone"
+  "written_by_an_ordinary_user user"
+  "folder_swapped_mid_run_keeps_its_outputs anyone"
+  "folder_made_unwritable_mid_run user"
+  "file_size_limit_with_sigxfsz_by_default anyone"
   "stopped_while_waiting_for_a_fifo_reader anyone"
 )
 for row in "${cases[@]}"; do

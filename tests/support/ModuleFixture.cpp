@@ -1,8 +1,10 @@
 #include "ModuleFixture.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "ModuleBinary.h"
+#include "simhost/CallGuard.h"
 
 namespace corvane_test {
 
@@ -15,7 +17,21 @@ simhost::Ambient InVacuum(OBJHANDLE body, double altitude) {
   return {body, nullptr, altitude, 0.0, 0.0, 0.0};
 }
 
-void ModuleTest::SetUp() { host.Reset(); }
+void ModuleTest::SetUp() {
+#if !defined(_WIN32)
+  // A module that crashes, exits or never returns ends the test program with the host's report
+  // and exit status 3. The bound leaves room for the slowest tier (valgrind).
+  static const bool guarded = [] {
+    simhost::CallGuardOptions options;
+    options.program = "module test";
+    simhost::InstallCallGuard(options);
+    simhost::SetCallBound(std::chrono::seconds(60));
+    return true;
+  }();
+  static_cast<void>(guarded);
+#endif
+  host.Reset();
+}
 
 void ModuleTest::TearDown() {
   // Whatever the case checked, a module that would have hung or crashed the host fails it.

@@ -15,6 +15,10 @@ int corvane_host_RegisterMode(char* name, DWORD key, MFDMessageProc handler) {
   MFDMODESPEC mode{name, key, handler};
   return oapiRegisterMFDMode(mode);
 }
+int corvane_host_RegisterModeEx(char* name, DWORD key, MFDMessageProc handler) {
+  MFDMODESPECEX mode{name, key, nullptr, handler};
+  return oapiRegisterMFDMode(mode);
+}
 bool corvane_host_UnregisterMode(int mode) { return oapiUnregisterMFDMode(mode); }
 void* corvane_host_GetFocusObject() { return oapiGetFocusObject(); }
 void* corvane_host_GetVesselByName(char* name) { return oapiGetVesselByName(name); }
@@ -100,6 +104,7 @@ const DisplayCalls kMicrosoftAbiCalls{
       corvane_msabi_WriteHostMembers(object, cw, ch, instrument);
     },
     corvane_msabi_IsMfd2,
+    nullptr,  // no Sketchpad paint in this ABI yet: an MFD2 is painted through slot 1
 };
 
 }  // namespace
@@ -113,6 +118,24 @@ MfdMembers MembersOf(const HostDisplay& display) {
   CorvaneMfdMembers m{};
   corvane_msabi_Members(display.object, &m);
   return {m.w, m.h, m.cw, m.ch, m.vessel, m.instrument};
+}
+
+std::vector<UnmodelledCall> UnmodelledCalls() {
+  std::vector<UnmodelledCall> called;
+  const int count = corvane_msabi_UnmodelledCount();
+  for (int i = 0; i < count; ++i) {
+    if (const unsigned long calls = corvane_msabi_UnmodelledCalls(i); calls != 0) {
+      called.push_back({corvane_msabi_UnmodelledName(i), calls});
+    }
+  }
+  return called;
+}
+
+void ResetUnmodelledCalls() { corvane_msabi_ResetUnmodelledCalls(); }
+
+std::string Describe(const UnmodelledCall& call) {
+  return "not modelled: " + call.name + " (" + std::to_string(call.calls) +
+         (call.calls == 1 ? " call)" : " calls)");
 }
 
 }  // namespace simhost

@@ -12,7 +12,8 @@ extern "C" {
 // Implemented by the MinGW-built host (Bridge.cpp), called by the Microsoft-ABI layer.
 void corvane_host_InitLib(HINSTANCE module);
 int corvane_host_Date2Int(char* date);
-int corvane_host_RegisterMode(char* name, DWORD key, MFDMessageProc handler);
+int corvane_host_RegisterMode(char* name, DWORD key, MFDMessageProc handler);  // MFDMODESPEC
+int corvane_host_RegisterModeEx(char* name, DWORD key, MFDMessageProc handler);
 bool corvane_host_UnregisterMode(int mode);
 void* corvane_host_GetFocusObject();
 void* corvane_host_GetVesselByName(char* name);
@@ -58,5 +59,12 @@ struct CorvaneMfdMembers {
   void* instrument;
 };
 void corvane_msabi_Members(const void* object, CorvaneMfdMembers* members);
+
+// The host's exports that the stand-in does not model (each a stub, made from the host's export
+// list): how many there are, each one's name as the list has it, and its calls since the reset.
+int corvane_msabi_UnmodelledCount();
+const char* corvane_msabi_UnmodelledName(int index);
+unsigned long corvane_msabi_UnmodelledCalls(int index);
+void corvane_msabi_ResetUnmodelledCalls();
 
 }  // extern "C"

@@ -11,7 +11,7 @@ int oapiRegisterMFDMode(MFDMODESPEC& mode) {
   return corvane_host_RegisterMode(mode.name, mode.key, mode.msgproc);
 }
 int oapiRegisterMFDMode(MFDMODESPECEX& mode) {
-  return corvane_host_RegisterMode(mode.name, mode.key, mode.msgproc);
+  return corvane_host_RegisterModeEx(mode.name, mode.key, mode.msgproc);
 }
 bool oapiUnregisterMFDMode(int mode) { return corvane_host_UnregisterMode(mode); }
 

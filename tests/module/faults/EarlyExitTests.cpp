@@ -19,9 +19,9 @@ TEST_F(EarlyExit, DisplaysOpenAcrossExitModuleStayHarmless) {
   EXPECT_EQ(allocations::LiveNothrow(), 0) << "the display lives in storage kept from load";
   EXPECT_TRUE(host.displays.Modes().empty());
 
-  // Every command still answers; the clear command finds no buffers to clear.
-  for (int button = 0; button < 5; ++button)
-    EXPECT_TRUE(Press(display, button)) << "button " << button;
+  // Every command still answers; the clear command finds no buffers to clear. TGT comes last: a
+  // click while its box is open only closes the box.
+  for (int button : {1, 2, 3, 4, 0}) EXPECT_TRUE(Press(display, button)) << "button " << button;
   EXPECT_EQ(host.inputBox.Answer("Buran"), true);
   const simhost::Canvas& canvas = Paint(display);
   EXPECT_EQ(canvas.title, "Atmosphere: Earth     PAUSED");

@@ -101,8 +101,9 @@ TEST_F(MicrosoftAbi, DisplayKeepsWorkingAfterTheHostWritesItsMembers) {
   const simhost::MfdMembers m = simhost::MembersOf(Display(display));
   EXPECT_EQ(m.w, 256u);
   EXPECT_EQ(m.h, 200u);
-  EXPECT_EQ(m.cw, simhost::Displays::kCharWidth);
-  EXPECT_EQ(m.ch, simhost::Displays::kCharHeight);
+  // The cell of the display font at 200 pixels high: 9 by 5.
+  EXPECT_EQ(m.cw, 5u);
+  EXPECT_EQ(m.ch, 9u);
   EXPECT_EQ(m.vessel, static_cast<void*>(world.Find(shuttle)->vessel.get()));
   EXPECT_EQ(m.instrument, static_cast<void*>(&Display(display)));
   // The graphs, the recorder and the commands behind those members are untouched.

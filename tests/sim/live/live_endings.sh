@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# How a corvane-sim --live session ends when neither Ctrl+Q nor a window manager ends it: another
-# client destroys the window (`xdotool windowclose`, no window manager to ask first), the X server
-# goes away, or a signal comes. Each ends the session as Ctrl+Q does: exit status 0, one line on
+# How a corvane-sim --live session ends: Ctrl+Q from the keyboard while the X server is slow to
+# read; and when neither Ctrl+Q nor a window manager ends it: another client destroys the window
+# (`xdotool windowclose`, no window manager to ask first), the X server goes away, or a signal
+# comes. Each ends the session as Ctrl+Q does: exit status 0, one line on
 # stderr saying what ended it, the transcript and the session record written, nothing temporary
 # left. A second signal stops at once, and then nothing of the session is left written.
 # Each case has an X server of its own (Xvfb), since one case kills it.
@@ -27,9 +28,11 @@ start_x() {
 stop_x() { kill "$xserver" 2>/dev/null; wait "$xserver" 2>/dev/null; }
 window_shown() { DISPLAY=$display xdotool search --name "corvane-sim --live" >"$work/window" 2>/dev/null; }
 
-# live NAME: the session, in the background ($pid), with SIGINT acted on as a terminal's Ctrl+C.
+# live NAME: the session, in the background ($pid), with SIGINT acted on as a terminal's Ctrl+C;
+# $preload, when set, preloaded into it.
+preload=""
 live() {
-  DISPLAY=$display env --default-signal=INT "$sim" --live "$here/session.json" --out "$1" \
+  DISPLAY=$display env --default-signal=INT ${preload:+LD_PRELOAD="$preload"} "$sim" --live "$here/session.json" --out "$1" \
     --record "$1.jsonl" >"$1.stdout" 2>"$1.stderr" &
   pid=$!
   wait_for window_shown || fail "$1: no window in 60 s"
@@ -75,6 +78,36 @@ start_x && {
   finished
   ended_as_ctrl_q server-gone "the window was lost: the connection to the X server was closed"
   no_temporaries server-gone
+}
+
+# Ctrl+Q from the keyboard, and the close button (a window manager's WM_DELETE_WINDOW), with
+# SDL's wakeup of its own event wait reaching the X server only after the window is destroyed, as
+# under load: the server refuses it, and the refusal comes in while SDL shuts down. Every run ends
+# as Ctrl+Q does: exit status 0, the summary, nothing on
+# stderr (Xlib's own handler would print "BadWindow ... X_SendEvent" and exit 1).
+start_x && {
+  preload=$build/tests/sim/live/late_x11_wakeup.so
+  [ -f "$preload" ] || fail "no $preload: the live tier builds it"
+  for run in 1 2 3 4 5 6 7 8; do
+    # Six by Ctrl+Q, two by the close button as a window manager reports it.
+    name=ctrl-q-$run
+    [ "$run" -gt 6 ] && name=close-button-$run
+    live "$name"
+    if [ "$run" -gt 6 ]; then
+      DISPLAY=$display "$build/tests/sim/live/close_window" "$(head -1 "$work/window")" ||
+        fail "$name: the close message was not sent"
+    else
+      DISPLAY=$display xdotool key ctrl+q
+    fi
+    finished
+    [ "$status" -eq 0 ] || fail "$name: exit status $status, not 0: $(cat "$name.stderr")"
+    [ -s "$name.stderr" ] && fail "$name: stderr: $(cat "$name.stderr")"
+    grep -q "^Flew .* ended early" "$name.stdout" || fail "$name: no summary: $(cat "$name.stdout")"
+    grep -q '"event":"open"' "$name.jsonl" 2>/dev/null || fail "$name: no session record"
+    no_temporaries "$name"
+  done
+  preload=""
+  stop_x
 }
 
 start_x && {

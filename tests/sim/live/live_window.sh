@@ -121,7 +121,8 @@ count() { echo $(($(fact "$2" "$3") - $(fact "$1" "$3"))); }
 [ "$(count shots/20-idle-start.png shots/21-idle-paused.png steps)" -eq 0 ] || fail "time steps while paused"
 woken=$(count shots/20-idle-start.png shots/21-idle-paused.png wakeups)
 [ "$woken" -lt 16 ] || fail "paused for 2 s, the pilot woke $woken times (polling, not waiting)"
-[ "$(count shots/20-idle-start.png shots/21-idle-paused.png module_paints)" -ge 2 ] || fail "paused, the displays were not refreshed"
+# As the host, paused, paints a display only when it asks for it: no refresh.
+[ "$(count shots/20-idle-start.png shots/21-idle-paused.png module_paints)" -eq 0 ] || fail "paused, the displays were painted unasked"
 # A refresh that paints what the window shows already draws no frame: at most the displays' first
 # refresh after the last step, and the frame-time figure.
 drawn=$(count shots/20-idle-start.png shots/21-idle-paused.png frames)

@@ -1,0 +1,554 @@
+// Makes the stand-in Orbiter.exe export every name the released host exports. Two commands:
+//
+//   host-export-stubs stubs EXPORTS.txt MODELLED.txt OUT.cpp
+//     C++ declarations of every function and class of the host's undecorated export list
+//     (EXPORTS.txt, one name a line as Microsoft's undecorator prints it), and a stub definition
+//     of each that MODELLED.txt does not list (those are the stand-in's host operations). Built
+//     by clang-cl for x86 or x64, it gets the names the Microsoft ABI gives these declarations;
+//     each stub counts its calls and returns a defined value (0, null, false, "", zeros).
+//
+//   host-export-stubs def EXPORTS.txt SYMBOLS.txt x86|x64 OUT.def
+//     The module-definition file of those names: SYMBOLS.txt holds the defined symbols of the
+//     built layer, each line "DECORATED<TAB>UNDECORATED" (llvm-nm and llvm-undname); each listed
+//     export is matched to its decorated name by its undecorated form. Fails naming every listed
+//     export no symbol matches.
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool IsWord(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '`' || c == '\'';
+}
+
+// One spelling for a declaration in both architectures' and both undecorators' forms.
+std::string Normalised(std::string text) {
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"__ptr64", " "},
+                                 {"__thiscall", "__cdecl"},
+                                 {"__stdcall", "__cdecl"}}) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  std::string compact;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (std::isspace(static_cast<unsigned char>(text[i])) == 0) {
+      compact.push_back(text[i]);
+      continue;
+    }
+    std::size_t next = i;
+    while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])) != 0) ++next;
+    if (!compact.empty() && next < text.size() && IsWord(compact.back()) && IsWord(text[next])) {
+      compact.push_back(' ');
+    }
+    i = next - 1;
+  }
+  // Microsoft's undecorator leaves out the top-level const of a pointer result ("void * const"
+  // reads "void *"), so the list cannot tell the two apart.
+  for (auto at = compact.find("*const __cdecl"); at != std::string::npos;
+       at = compact.find("*const __cdecl", at)) {
+    compact.erase(at + 1, 6);
+  }
+  return compact;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "host-export-stubs: cannot read " << path << "\n";
+    std::exit(2);
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    line = Trim(line);
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  }
+  return lines;
+}
+
+// ---- one exported name, parsed ----
+
+struct Export {
+  std::string text;  // as listed
+  bool vftable = false;
+  std::string access;  // "public", "protected", "private"; empty for a free function
+  bool isStatic = false;
+  bool isVirtual = false;
+  std::string returnType;          // empty for a constructor or destructor
+  std::string convention;          // "__cdecl", "__thiscall", "__stdcall"
+  std::vector<std::string> scope;  // qualifiers of the name
+  std::string name;
+  std::string parameters;  // between the parentheses, as listed
+  bool isConst = false;
+};
+
+std::vector<std::string> SplitScope(const std::string& qualified) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (auto at = qualified.find("::"); at != std::string::npos; at = qualified.find("::", start)) {
+    parts.push_back(qualified.substr(start, at - start));
+    start = at + 2;
+  }
+  parts.push_back(qualified.substr(start));
+  return parts;
+}
+
+std::optional<Export> Parse(const std::string& line) {
+  Export e;
+  e.text = line;
+  static const std::regex vftable(R"(^const (.+)::`vftable'$)");
+  std::smatch match;
+  if (std::regex_match(line, match, vftable)) {
+    e.vftable = true;
+    e.scope = SplitScope(match[1]);
+    return e;
+  }
+  std::string rest = line;
+  for (const char* access : {"public: ", "protected: ", "private: "}) {
+    if (rest.starts_with(access)) {
+      e.access = std::string(access).substr(0, std::string(access).size() - 2);
+      rest = rest.substr(std::string(access).size());
+    }
+  }
+  if (rest.starts_with("static ")) {
+    e.isStatic = true;
+    rest = rest.substr(7);
+  }
+  if (rest.starts_with("virtual ")) {
+    e.isVirtual = true;
+    rest = rest.substr(8);
+  }
+  const auto open = rest.find('(');
+  if (open == std::string::npos) return std::nullopt;
+  std::size_t conventionAt = std::string::npos;
+  for (const char* convention : {"__cdecl", "__thiscall", "__stdcall"}) {
+    const auto at = rest.rfind(convention, open);
+    if (at != std::string::npos && (conventionAt == std::string::npos || at > conventionAt)) {
+      conventionAt = at;
+      e.convention = convention;
+    }
+  }
+  if (conventionAt == std::string::npos) return std::nullopt;
+  e.returnType = Trim(rest.substr(0, conventionAt));
+  const std::string qualified = Trim(
+      rest.substr(conventionAt + e.convention.size(), open - conventionAt - e.convention.size()));
+  auto parts = SplitScope(qualified);
+  e.name = parts.back();
+  parts.pop_back();
+  e.scope = parts;
+  int depth = 0;
+  std::size_t close = open;
+  for (; close < rest.size(); ++close) {
+    if (rest[close] == '(') ++depth;
+    if (rest[close] == ')' && --depth == 0) break;
+  }
+  if (close == rest.size()) return std::nullopt;
+  e.parameters = rest.substr(open + 1, close - open - 1);
+  const std::string tail = Trim(rest.substr(close + 1));
+  if (tail == "const") {
+    e.isConst = true;
+  } else if (!tail.empty()) {
+    return std::nullopt;
+  }
+  return e;
+}
+
+std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? separator : "") + parts[i];
+  return text;
+}
+
+// The window and dialog procedures' parameters WPARAM and LPARAM are pointer-sized, and so are
+// their results LRESULT and INT_PTR; the x86 list spells them as unsigned int, long and int.
+std::string PointerSized(const std::string& text) {
+  return std::regex_replace(
+      text, std::regex(R"(int \(__stdcall\*\)\(struct HWND__ \*,unsigned int,unsigned int,long\))"),
+      "CORVANE_INT_PTR (__stdcall*)(struct HWND__ *,unsigned int,CORVANE_WPARAM,CORVANE_LPARAM)");
+}
+
+// The macros of the pointer-sized types as one architecture has them.
+std::string Expanded(std::string text, bool x64) {
+  const std::pair<const char*, const char*> types[] = {
+      {"CORVANE_WPARAM", x64 ? "unsigned __int64" : "unsigned int"},
+      {"CORVANE_LPARAM", x64 ? "__int64" : "long"},
+      {"CORVANE_LRESULT", x64 ? "__int64" : "long"},
+      {"CORVANE_INT_PTR", x64 ? "__int64" : "int"}};
+  for (const auto& [macro, type] : types) {
+    for (auto at = text.find(macro); at != std::string::npos; at = text.find(macro, at)) {
+      text.replace(at, std::string(macro).size(), type);
+    }
+  }
+  return text;
+}
+
+bool IsProcedure(const Export& e) {
+  return e.parameters == "struct HWND__ *,unsigned int,unsigned int,long";
+}
+
+std::string ParameterText(const Export& e) {
+  std::string text = e.parameters == "void" ? std::string{} : e.parameters;
+  if (IsProcedure(e)) text = "struct HWND__ *,unsigned int,CORVANE_WPARAM,CORVANE_LPARAM";
+  return PointerSized(text);
+}
+
+std::string ReturnText(const Export& e) {
+  if (IsProcedure(e) && e.returnType == "long") return "CORVANE_LRESULT";
+  if (IsProcedure(e) && e.returnType == "int") return "CORVANE_INT_PTR";
+  return e.returnType;
+}
+
+// The declaration as compiled for one architecture, in the undecorators' words: what the
+// decorated name clang gives it reads as.
+std::string DeclaredText(const Export& e, bool x64) {
+  if (e.vftable) return e.text;
+  std::string text;
+  if (!e.access.empty()) text += e.access + ": ";
+  if (e.isStatic) text += "static ";
+  if (e.isVirtual) text += "virtual ";
+  if (!ReturnText(e).empty()) text += ReturnText(e) + " ";
+  text += e.convention + " " + Join(e.scope, "::") + (e.scope.empty() ? "" : "::") + e.name;
+  const std::string parameters = ParameterText(e);
+  text += "(" + (parameters.empty() ? std::string("void") : parameters) + ")";
+  if (e.isConst) text += "const";
+  return Expanded(text, x64);
+}
+
+// ---- the declarations ----
+
+struct Scope {
+  bool isClass = false;
+  std::string kind = "class";         // class, struct or union
+  std::set<std::string> nestedTypes;  // "enum Style : int", "struct VIDEODATA"
+  std::vector<const Export*> members;
+  std::set<std::string> uses;  // classes whose nested types its members name
+};
+
+// The types by value a stub passes or returns: complete, with the host's sizes (a __thiscall
+// stub pops its by-value arguments, and a returned aggregate is written whole).
+const std::map<std::string, std::string> kCompleteTypes = {
+    {"union VECTOR3", "union VECTOR3 { double data[3]; };"},
+    {"union MATRIX3", "union MATRIX3 { double data[9]; };"},
+    {"struct COLOUR4", "struct COLOUR4 { float r, g, b, a; };"},
+};
+
+class Generator {
+ public:
+  explicit Generator(std::vector<Export> exports, std::set<std::string> modelled)
+      : exports_(std::move(exports)), modelled_(std::move(modelled)) {}
+
+  std::string Source() {
+    CollectTypes();
+    std::ostringstream out;
+    out << "// Made by host-export-stubs from the host's export list; do not edit.\n"
+           "// Every export of Orbiter.exe that the stand-in does not model, as a stub that "
+           "counts\n"
+           "// its calls and returns a defined value. Built by clang-cl in the module's ABI.\n"
+           "#ifdef _WIN64\n"
+           "#define CORVANE_WPARAM unsigned __int64\n#define CORVANE_LPARAM __int64\n"
+           "#define CORVANE_LRESULT __int64\n#define CORVANE_INT_PTR __int64\n"
+           "#else\n"
+           "#define CORVANE_WPARAM unsigned int\n#define CORVANE_LPARAM long\n"
+           "#define CORVANE_LRESULT long\n#define CORVANE_INT_PTR int\n"
+           "#endif\n\n"
+           "#pragma clang diagnostic ignored \"-Wunused-parameter\"\n\n";
+    // Forward declarations outside any class.
+    for (const auto& [qualified, kind] : types_) {
+      const auto parts = SplitScope(qualified);
+      const std::string outer = Join({parts.begin(), parts.end() - 1}, "::");
+      if (!outer.empty() && scopes_[outer].isClass) continue;
+      const std::string key = kind + " " + qualified;
+      std::string declaration = kCompleteTypes.count(key) ? kCompleteTypes.at(key)
+                                : kind == "enum"          ? "enum " + parts.back() + " : int;"
+                                                          : kind + " " + parts.back() + ";";
+      out << Open(outer) << declaration << Close(outer) << "\n";
+    }
+    out << "\n";
+    for (const std::string& qualified : ClassOrder()) EmitClass(out, qualified);
+    out << "\n";
+    EmitStubs(out);
+    return out.str();
+  }
+
+ private:
+  static std::string Open(const std::string& outer) {
+    if (outer.empty()) return {};
+    std::string text;
+    for (const auto& part : SplitScope(outer)) text += "namespace " + part + " { ";
+    return text;
+  }
+  static std::string Close(const std::string& outer) {
+    if (outer.empty()) return {};
+    return std::string(" ") + std::string(SplitScope(outer).size(), '}');
+  }
+
+  void NoteTypes(const std::string& text, const std::string& user) {
+    static const std::regex elaborated(R"((struct|class|union|enum) ([A-Za-z_][A-Za-z_0-9:]*))");
+    for (std::sregex_iterator it(text.begin(), text.end(), elaborated), end; it != end; ++it) {
+      const std::string kind = (*it)[1];
+      const std::string qualified = (*it)[2];
+      types_[qualified] = kind;
+      if (kind != "enum") {
+        scopes_[qualified].kind = kind;
+        scopes_[qualified].isClass = true;
+      }
+      const auto parts = SplitScope(qualified);
+      if (parts.size() > 1) {
+        const std::string outer = Join({parts.begin(), parts.end() - 1}, "::");
+        nestedOf_[outer].insert(qualified);
+        if (!user.empty() && user != outer) scopes_[user].uses.insert(outer);
+      }
+    }
+  }
+
+  void CollectTypes() {
+    for (const Export& e : exports_) {
+      const std::string owner = Join(e.scope, "::");
+      if (e.vftable) vftables_.insert(owner);
+      if (e.vftable || !e.access.empty()) {
+        scopes_[owner].isClass = true;
+        if (!types_.count(owner)) types_[owner] = "class";
+      }
+      NoteTypes(e.returnType + " " + e.parameters, e.access.empty() ? std::string{} : owner);
+    }
+    for (const Export& e : exports_) {
+      if (!e.access.empty()) scopes_[Join(e.scope, "::")].members.push_back(&e);
+    }
+    for (const auto& [outer, nested] : nestedOf_) {
+      if (!scopes_[outer].isClass) continue;
+      for (const std::string& qualified : nested) {
+        const std::string& kind = types_[qualified];
+        const std::string name = SplitScope(qualified).back();
+        scopes_[outer].nestedTypes.insert(kind == "enum" ? "enum " + name + " : int"
+                                                         : kind + " " + name);
+      }
+    }
+  }
+
+  // Classes with members or nested types, each after the classes whose nested types it uses.
+  std::vector<std::string> ClassOrder() {
+    std::vector<std::string> order;
+    std::set<std::string> placed;
+    std::vector<std::string> pending;
+    for (const auto& [qualified, scope] : scopes_) {
+      if (scope.isClass && (!scope.members.empty() || !scope.nestedTypes.empty()))
+        pending.push_back(qualified);
+    }
+    while (!pending.empty()) {
+      const auto before = pending.size();
+      for (auto it = pending.begin(); it != pending.end();) {
+        bool ready = true;
+        for (const std::string& used : scopes_[*it].uses) {
+          ready = ready && (placed.count(used) ||
+                            std::find(pending.begin(), pending.end(), used) == pending.end());
+        }
+        if (ready) {
+          placed.insert(*it);
+          order.push_back(*it);
+          it = pending.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (pending.size() == before) {
+        std::cerr << "host-export-stubs: classes use each other's nested types: "
+                  << Join(pending, ", ") << "\n";
+        std::exit(1);
+      }
+    }
+    return order;
+  }
+
+  void EmitClass(std::ostringstream& out, const std::string& qualified) {
+    const Scope& scope = scopes_[qualified];
+    const auto parts = SplitScope(qualified);
+    const std::string outer = Join({parts.begin(), parts.end() - 1}, "::");
+    if (!outer.empty() && scopes_[outer].isClass) {
+      std::cerr << "host-export-stubs: a nested class with members is not supported: " << qualified
+                << "\n";
+      std::exit(1);
+    }
+    out << Open(outer) << "\n" << scope.kind << " " << parts.back() << " {\n public:\n";
+    for (const std::string& nested : scope.nestedTypes) out << "  " << nested << ";\n";
+    // A class whose vftable the host exports but none of whose exported members is virtual (its
+    // virtual functions are pure): one virtual function of the stand-in's own gives it a vftable.
+    const bool hasVirtual = std::any_of(scope.members.begin(), scope.members.end(),
+                                        [](const Export* e) { return e->isVirtual; });
+    if (vftables_.count(qualified) && !hasVirtual)
+      out << " private:\n  virtual void CorvaneVftable() {}\n";
+    // A virtual destructor's deleting form frees through the class's operator delete: the stubs
+    // create nothing, so there is nothing to free (and the layer has no global one).
+    const bool virtualDestructor =
+        std::any_of(scope.members.begin(), scope.members.end(),
+                    [](const Export* e) { return e->isVirtual && e->name.starts_with("~"); });
+    if (virtualDestructor) out << " public:\n  static void operator delete(void*) {}\n";
+    for (const Export* e : scope.members) {
+      out << " " << e->access << ":\n  " << (e->isStatic ? "static " : "")
+          << (e->isVirtual ? "virtual " : "");
+      if (!ReturnText(*e).empty()) out << ReturnText(*e) << " ";
+      if (e->isStatic && e->convention == "__stdcall") out << "__stdcall ";
+      out << e->name << "(" << ParameterText(*e) << ")" << (e->isConst ? " const" : "") << ";\n";
+    }
+    out << "};\n" << Close(outer) << "\n";
+  }
+
+  std::string ReturnStatement(const Export& e) const {
+    const std::string type = ReturnText(e);
+    if (type.empty() || type == "void") return {};
+    if (type.ends_with("&")) {
+      if (e.name == "operator=") return " return *this;";
+      return " return *reinterpret_cast<" + type.substr(0, type.size() - 1) + "*>(corvaneZeroes);";
+    }
+    if (type == "char const *") return " return \"\";";
+    if (type == "char *") return " corvaneText[0] = 0; return corvaneText;";
+    return " return {};";
+  }
+
+  void EmitStubs(std::ostringstream& out) {
+    std::vector<const Export*> stubs;
+    for (const Export& e : exports_) {
+      if (!e.vftable && !modelled_.count(e.text)) stubs.push_back(&e);
+    }
+    out << "namespace {\n"
+           "unsigned long corvaneCalls["
+        << stubs.size()
+        << "];\n"
+           "alignas(16) char corvaneZeroes[4096];  // what a stub's reference refers to\n"
+           "char corvaneText[256];  // what a stub's char* points at: an empty text\n"
+           "const char* const corvaneNames["
+        << stubs.size() << "] = {\n";
+    for (const Export* e : stubs) out << "    \"" << e->text << "\",\n";
+    out << "};\n"
+           "}  // namespace\n\n"
+           "extern \"C\" int corvane_msabi_UnmodelledCount() { return "
+        << stubs.size()
+        << "; }\n"
+           "extern \"C\" const char* corvane_msabi_UnmodelledName(int index) {\n"
+           "  return index >= 0 && index < "
+        << stubs.size()
+        << " ? corvaneNames[index] : nullptr;\n}\n"
+           "extern \"C\" unsigned long corvane_msabi_UnmodelledCalls(int index) {\n"
+           "  return index >= 0 && index < "
+        << stubs.size()
+        << " ? corvaneCalls[index] : 0;\n}\n"
+           "extern \"C\" void corvane_msabi_ResetUnmodelledCalls() {\n"
+           "  for (unsigned long& calls : corvaneCalls) calls = 0;\n}\n\n";
+    for (std::size_t i = 0; i < stubs.size(); ++i) {
+      const Export& e = *stubs[i];
+      const std::string qualified = Join(e.scope, "::");
+      const bool member = !e.access.empty();
+      if (!member) out << Open(qualified);
+      if (!ReturnText(e).empty()) out << ReturnText(e) << " ";
+      if (e.convention == "__stdcall") out << "__stdcall ";
+      out << (member ? qualified + "::" : std::string{}) << e.name << "(" << ParameterText(e) << ")"
+          << (e.isConst ? " const" : "") << " { ++corvaneCalls[" << i << "];" << ReturnStatement(e)
+          << " }";
+      if (!member) out << Close(qualified);
+      out << "\n";
+    }
+  }
+
+  std::vector<Export> exports_;
+  std::set<std::string> modelled_;
+  std::map<std::string, std::string> types_;  // qualified name -> struct, class, union or enum
+  std::map<std::string, Scope> scopes_;
+  std::map<std::string, std::set<std::string>> nestedOf_;
+  std::set<std::string> vftables_;  // the classes whose vftable the host exports
+};
+
+std::vector<Export> ParseAll(const std::vector<std::string>& lines) {
+  std::vector<Export> exports;
+  for (const std::string& line : lines) {
+    auto e = Parse(line);
+    if (!e) {
+      std::cerr << "host-export-stubs: cannot read the export \"" << line << "\"\n";
+      std::exit(1);
+    }
+    exports.push_back(std::move(*e));
+  }
+  return exports;
+}
+
+int Stubs(const std::string& list, const std::string& modelledList, const std::string& output) {
+  const auto lines = ReadLines(list);
+  const auto modelledLines = ReadLines(modelledList);
+  std::set<std::string> modelled(modelledLines.begin(), modelledLines.end());
+  for (const std::string& name : modelled) {
+    if (std::find(lines.begin(), lines.end(), name) == lines.end()) {
+      std::cerr << "host-export-stubs: " << modelledList << " names \"" << name
+                << "\", which the host's export list does not hold\n";
+      return 1;
+    }
+  }
+  const std::string source = Generator(ParseAll(lines), modelled).Source();
+  std::ofstream out(output);
+  out << source;
+  return out ? 0 : 1;
+}
+
+int Definitions(const std::string& list, const std::string& symbols, const std::string& arch,
+                const std::string& output) {
+  if (arch != "x86" && arch != "x64") {
+    std::cerr << "host-export-stubs: the architecture is x86 or x64, not " << arch << "\n";
+    return 2;
+  }
+  std::map<std::string, std::string> byMeaning;  // normalised undecorated -> decorated
+  for (const std::string& line : ReadLines(symbols)) {
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    byMeaning.emplace(Normalised(line.substr(tab + 1)), line.substr(0, tab));
+  }
+  std::ostringstream out;
+  out << "; Every name the released hosts' Orbiter.exe exports, decorated for this architecture:\n"
+         "; made by host-export-stubs from the host's undecorated export list and the names\n"
+         "; clang-cl gives its declarations. The stand-in host exports exactly these, and the\n"
+         "; module's import library is made from them.\n"
+         "LIBRARY Orbiter.exe\nEXPORTS\n";
+  std::vector<std::string> unmatched;
+  const auto lines = ReadLines(list);
+  const auto exports = ParseAll(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const auto found = byMeaning.find(Normalised(DeclaredText(exports[i], arch == "x64")));
+    if (found == byMeaning.end()) {
+      unmatched.push_back(line);
+      continue;
+    }
+    out << "  " << found->second << (line.ends_with("`vftable'") ? " DATA" : "") << "\n";
+  }
+  if (!unmatched.empty()) {
+    std::cerr << "host-export-stubs: no symbol of the layer is " << unmatched.size()
+              << " of the host's exports:\n";
+    for (const auto& line : unmatched) std::cerr << "  " << line << "\n";
+    return 1;
+  }
+  std::ofstream file(output);
+  file << out.str();
+  return file ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 4 && args[0] == "stubs") return Stubs(args[1], args[2], args[3]);
+  if (args.size() == 5 && args[0] == "def") return Definitions(args[1], args[2], args[3], args[4]);
+  std::cerr << "usage: host-export-stubs stubs EXPORTS.txt MODELLED.txt OUT.cpp\n"
+               "       host-export-stubs def EXPORTS.txt SYMBOLS.txt x86|x64 OUT.def\n";
+  return 2;
+}

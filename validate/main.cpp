@@ -1,0 +1,115 @@
+// corvane-validate: runs any display-mode module through the stand-in host, level by level, and
+// reports what the released hosts would make of it.
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "Report.h"
+#include "Runner.h"
+#include "StaticLevel.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+int Validate(int argc, char** argv) {
+  validate::Options options;
+  std::string host = "2024";
+  std::optional<std::string> json;
+  CLI::App app{
+      "Runs a display-mode module through the stand-in host, level by level: 0 its file, "
+      "1 load, 2 each mode's display, 3 time, 4 hostile data. Exit status 0 when every check "
+      "passed; 3 would crash, 4 would hang, 5 cannot load, 6 would read garbage, "
+      "7 misbehaves; 2 for a wrong command line.",
+      "corvane-validate"};
+  app.add_option("MODULE", options.module,
+                 "the module binary: a .so of the stand-in's, or a Windows DLL (level 0 only)")
+      ->required();
+  app.add_option("--level", options.level,
+                 "the highest level to run (0 to 4; a level includes "
+                 "those below)")
+      ->check(CLI::Range(0, 4));
+  app.add_option("--seed", options.seed, "the seed of level 4's hostile data");
+  app.add_option("--host", host, "the host release whose Sketchpad paints MFD2 displays")
+      ->check(CLI::IsMember({"2016", "2024"}));
+  app.add_option("--arch", options.arch, "the module's architecture")
+      ->check(CLI::IsMember({"x86", "x64"}));
+  app.add_option("--json", json, "also write the report as JSON to this file");
+  app.add_option("--out", options.outDir,
+                 "write a picture of each painted display into this "
+                 "folder (it must exist)");
+  app.add_option("--call-timeout", options.callTimeout,
+                 "seconds a single call into the module may take before it counts as a hang")
+      ->check(CLI::Range(0.1, 600.0));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);
+    return status == 0 ? 0 : kUsageStatus;
+  }
+  options.host =
+      host == "2016" ? simhost::SketchpadRelease::R2016 : simhost::SketchpadRelease::R2024;
+
+  struct stat info {};
+  if (::stat(options.module.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::cerr << "corvane-validate: " << options.module << ": no such module file\n";
+    return kUsageStatus;
+  }
+  if (options.outDir && (::stat(options.outDir->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+    std::cerr << "corvane-validate: --out " << *options.outDir << ": no such folder\n";
+    return kUsageStatus;
+  }
+  // Level 0 reads the file alone; only a module it passes is loaded.
+  validate::StaticLevel file = validate::RunStaticLevel(options);
+  std::vector<validate::Result> results = std::move(file.results);
+  const std::string own = sizeof(void*) == 4 ? "x86" : "x64";
+  const auto skipRest = [&](const std::string& why) {
+    results.push_back(
+        {1, "load", validate::Outcome::Skipped, validate::FailureKind::None, why, {}, {}});
+  };
+  if (options.level == 0) {
+    // Nothing more asked for.
+  } else if (!file.passed) {
+    skipRest("level 0 failed: the host would not run the module, so it is not loaded");
+  } else if (file.isWindowsDll) {
+    skipRest(
+        "a Windows DLL's levels 1 to 4 run under the Microsoft-ABI stand-in host (the Windows "
+        "tiers), not in this validator");
+  } else if (options.arch != own) {
+    results.push_back({1,
+                       "load",
+                       validate::Outcome::Failed,
+                       validate::FailureKind::CannotLoad,
+                       "this validator hosts " + own + " modules (asked: " + options.arch + ")",
+                       {},
+                       {}});
+  } else {
+    std::vector<validate::Result> loaded = validate::RunChecks(options);
+    results.insert(results.end(), loaded.begin(), loaded.end());
+  }
+  validate::WriteReport(std::cout, options, results);
+  if (json) {
+    std::string error;
+    if (!validate::WriteJson(*json, options, results, error)) {
+      std::cerr << "corvane-validate: " << error << "\n";
+      return kUsageStatus;
+    }
+  }
+  return validate::ExitStatus(results);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever goes wrong inside ends here, in one line: no exception leaves the program.
+  try {
+    return Validate(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "corvane-validate: internal failure: " << error.what() << "\n";
+  } catch (...) {
+    std::cerr << "corvane-validate: internal failure: an unknown exception\n";
+  }
+  return 1;
+}
