@@ -353,6 +353,7 @@ struct ScenarioFile {
 
 const ScenarioFile kScenarioFiles[] = {
     {"default", "default.json"},
+    {"focus_switch", "focus-switch.json"},
     {"pause_and_clear", "pause-and-clear.json"},
     {"target_switch", "target-switch.json"},
     {"venus_landing", "venus-landing.json"},

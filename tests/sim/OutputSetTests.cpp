@@ -131,7 +131,8 @@ TEST_F(OutputSetTest, AnOutputGivenUpGivesItsRoomBackAtOnceAndTakesNoMoreWrites)
   OutputSet outputs;
   OutputFile& picture = outputs.Open(folder_ / "p.png", "the picture");
   Put(picture, std::string(4096, 'x'));
-  ASSERT_EQ(Left().size(), 1u) << "its temporary file";
+  // Its temporary file: nameless where the file system makes one, otherwise a hidden name.
+  ASSERT_LE(Left().size(), 1u) << ::testing::PrintToString(Left());
   outputs.Abandon(picture, "No space left on device");
   EXPECT_TRUE(Left().empty()) << ::testing::PrintToString(Left());
   EXPECT_FALSE(picture.Write("y", 1));
