@@ -11,7 +11,6 @@
 #include "sim/output/SignalCleanup.h"
 #include "sim/render/PngFile.h"
 #include "sim/render/Text.h"
-#include "sim/scenario/ScenarioWriter.h"
 #include "simhost/Host.h"
 
 namespace sim::live {
@@ -93,42 +92,15 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
       durationText_(Seconds(scenario.duration) + ".00"),
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
+      record_(scenario, options_.recordPath, options_.outputs),
       room_(window.Screen()) {
   // Ctrl+C in the terminal, a hang-up or a kill ends the session as Ctrl+Q does, its outputs
   // written; a second one stops at once.
   output::SetGracefulStop(true);
-  if (!options_.recordPath.empty()) {
-    std::string description = "A session recorded by corvane-sim --live, flying " + scenario.source;
-    if (!scenario.description.empty()) description += ": " + scenario.description;
-    recordHeader_ = scenario::HeaderLine(scenario, description);
-  }
   if (options_.name.empty()) options_.name = scenario.source;
 }
 
 LivePilot::~LivePilot() { output::SetGracefulStop(false); }
-
-void LivePilot::OpenRecord() {
-  if (options_.recordPath.empty() || record_ != nullptr) return;
-  if (options_.outputs == nullptr) throw LiveError("a session record needs the run's outputs");
-  // Opened once the flight is under way (the module loaded, its outputs checked); it takes its
-  // name with the flight's other outputs when the session ends.
-  record_ = &options_.outputs->Open(options_.recordPath, "the session record");
-  WriteRecordLine(recordHeader_);
-}
-
-void LivePilot::WriteRecordLine(const std::string& line) {
-  recordText_ += line;
-  recordText_ += '\n';
-}
-
-// The session record above all: it flies the session again, pictures and transcript included.
-void LivePilot::SaveRecord() {
-  if (record_ == nullptr) return;
-  output::OutputSet& outputs = *options_.outputs;
-  while (!record_->Write(recordText_.data(), recordText_.size())) {
-    if (!outputs.GiveUpOneFor(*record_) || !outputs.Restart(*record_)) return;
-  }
-}
 
 void LivePilot::NotWritten(const std::string& what, const std::string& reason) {
   if (what == "the transcript") {
@@ -154,14 +126,8 @@ std::string LivePilot::NotWrittenText() const {
   return text + " (" + notWrittenReason_ + ")";
 }
 
-void LivePilot::Record(const Event& event, double t) {
-  if (options_.recordPath.empty()) return;
-  OpenRecord();
-  WriteRecordLine(scenario::EventLine(event, t));
-}
-
 void LivePilot::Carried(const Event& event, double t) {
-  Record(event, t);
+  record_.Add(event, t);
   carried_.push_back(event);
 }
 
@@ -173,7 +139,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
   cockpit_ = &cockpit;
   stepTime_ = t;
   ++steps_;
-  OpenRecord();
+  record_.Open();
   ended_ = !next;
   if (!started_) {
     started_ = true;
@@ -191,7 +157,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     }
     if (quit_) {
       output::SetGracefulStop(false);  // from here on a signal stops the commit and cleans up
-      SaveRecord();
+      record_.Save();
       return false;
     }
 

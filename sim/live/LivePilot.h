@@ -17,12 +17,13 @@
 #include <chrono>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "LiveError.h"
 #include "LiveLayout.h"
 #include "LiveView.h"
+#include "SessionRecord.h"
 #include "StatusLine.h"
 #include "TestScript.h"
 #include "Window.h"
@@ -50,11 +51,6 @@ struct FrameTimes {
   std::vector<double> paint;    // the module's Redraw of one display
   std::vector<double> draw;     // a frame's drawing: panels redrawn, input box, status lines
   std::vector<double> present;  // handing the frame to the window
-};
-
-class LiveError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 // Also an output of the flight's paints: the window shows what the scenario's paints (and F12's)
@@ -94,14 +90,10 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
     std::optional<render::Surface> picture;  // the frame in its panel, with its caption
   };
 
-  void OpenRecord();
-  void Record(const scenario::Event& event, double t);
   int WaitMs(Clock::time_point now, std::optional<double> next);
   // When the next frame is due: none when nothing is to be drawn.
   std::optional<Clock::time_point> FrameDue() const;
   bool PaintAsked(const Panel& panel) const;
-  void WriteRecordLine(const std::string& line);
-  void SaveRecord();
   std::string NotWrittenText() const;
   void Pump(int timeoutMs);
   void Handle(const Input& input);
@@ -137,9 +129,7 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   LiveOptions options_;
   std::string durationText_;       // the flight's duration, for the longest status
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
-  std::string recordHeader_;
-  output::OutputFile* record_ = nullptr;
-  std::string recordText_;  // the whole record, written at the end
+  SessionRecord record_;
   int picturesNotWritten_ = 0;
   bool transcriptNotWritten_ = false;
   std::string notWrittenReason_;  // the last one's
