@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sim/frame/Frame.h"
 #include "sim/render/DisplayRaster.h"
-#include "sim/render/Frame.h"
 
 namespace validate {
 
@@ -84,7 +84,7 @@ void DrawShapes(cairo_t* cr, const simhost::Canvas& canvas) {
 }  // namespace
 
 bool WritePicture(const HostDisplay& display, const std::string& path, std::string& error) {
-  const sim::render::Frame frame = sim::render::Capture(display);
+  const sim::frame::Frame frame = sim::frame::Capture(display);
   sim::render::Surface surface = sim::render::RenderDisplay(frame, kScale);
   {
     sim::render::Context cr = sim::render::MakeContext(surface);

@@ -8,9 +8,8 @@
 #include <ostream>
 #include <streambuf>
 
-#include "../render/Frame.h"
-#include "../render/Panel.h"
-#include "../render/PngFile.h"
+#include "../frame/Frame.h"
+#include "../render/PictureWriter.h"
 #include "../scenario/Flight.h"
 #include "../transcript/Transcript.h"
 #include "simhost/CallGuard.h"
@@ -21,8 +20,6 @@ namespace sim::app {
 using simhost::Host;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using json = nlohmann::ordered_json;
 using scenario::Event;
@@ -125,13 +122,14 @@ std::optional<std::string> OpenBoxTitle(const Host& host) {
 // and the outputs.
 class FlightRun : public Cockpit {
  public:
+  // Each paint goes to `paintOutputs` in their order.
   FlightRun(const scenario::Scenario& scenario, const FlightOptions& options, Host& host,
-            transcript::Writer& transcript, output::OutputSet& outputs)
+            transcript::Writer& transcript, std::vector<frame::PaintOutput*> paintOutputs)
       : options_(options),
-        outputs_(outputs),
         host_(host),
         flight_(scenario, host.world),
         transcript_(transcript),
+        paintOutputs_(std::move(paintOutputs)),
         digits_(NumberDigits(scenario)) {}
 
   void Step(double t, double step) {
@@ -152,18 +150,6 @@ class FlightRun : public Cockpit {
               [](const auto& a, const auto& b) { return a.second < b.second; });
     return open;
   }
-
-  // The pictures painted, named once the whole flight has gone well (with keepWhatCanBeWritten,
-  // those that could be written).
-  std::vector<std::filesystem::path> Pictures() const {
-    std::vector<std::filesystem::path> written;
-    for (const auto& [path, file] : pictures_) {
-      if (file->Reason().empty()) written.push_back(path);
-    }
-    return written;
-  }
-  // The pictures that could not even be begun, with keepWhatCanBeWritten.
-  const std::vector<std::string>& NotBegun() const { return notBegun_; }
 
  private:
   // Where the released host would have hung or crashed, the flight goes no further.
@@ -288,49 +274,21 @@ class FlightRun : public Cockpit {
 
   void Paint(HostDisplay& display, const Event& event, double t) {
     host_.displays.Paint(display.id);
-    const render::Frame frame = render::Capture(display);
-    const std::string name = PictureName(pictures_.size() + 1, digits_, event, t);
-    render::Surface panel =
-        render::RenderPanel(frame, event.display + "   t = " + Seconds(t) + " s", options_.scale);
-    const fs::path path = options_.pictureDir / name;
-    // Logged whatever becomes of the picture: the transcript says what was painted, the same as
-    // the session flown again says.
-    transcript_.Write(transcript::PaintObject(t, event.display, frame, name));
-    output::OutputFile* picture = nullptr;
-    try {
-      picture = &outputs_.Open(path, "the picture");
-    } catch (const output::OutputError& error) {
-      if (!options_.keepWhatCanBeWritten) throw;
-      const std::string failure = error.what();
-      notBegun_.push_back(failure);
-      // The system's reason, for the pilot: the line is "PATH: cannot write WHAT: REASON".
-      const std::string line = path.string() + ": cannot write the picture: ";
-      NotWritten("the picture", failure.starts_with(line) ? failure.substr(line.size()) : failure);
-      return;
-    }
-    render::WritePng(panel.get(), *picture);
-    if (!picture->Close()) {
-      if (!options_.keepWhatCanBeWritten) throw output::OutputError(picture->Failure());
-      outputs_.Abandon(*picture, picture->Reason());  // its room back at once
-      NotWritten("the picture", picture->Reason());
-    }
-    pictures_.emplace_back(path, picture);
-  }
-
-  void NotWritten(const std::string& what, const std::string& reason) {
-    if (options_.pilot != nullptr) options_.pilot->NotWritten(what, reason);
+    const frame::Frame frame = frame::Capture(display);
+    const std::string name = PictureName(++paints_, digits_, event, t);
+    const std::string caption = event.display + "   t = " + Seconds(t) + " s";
+    const frame::Paint paint{t, event.display, name, caption, frame};
+    for (frame::PaintOutput* output : paintOutputs_) output->OnPaint(paint);
   }
 
   const FlightOptions& options_;
-  output::OutputSet& outputs_;
   Host& host_;
   scenario::Flight flight_;
   transcript::Writer& transcript_;
+  std::vector<frame::PaintOutput*> paintOutputs_;
   std::map<std::string, int, std::less<>> displays_;
   int digits_;
-  // Written, named only when the run commits.
-  std::vector<std::pair<std::filesystem::path, const output::OutputFile*>> pictures_;
-  std::vector<std::string> notBegun_;
+  std::size_t paints_ = 0;  // carried out so far, which numbers the pictures
 };
 
 // Resets the host when the flight ends, however it ends.
@@ -384,7 +342,19 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
                     {"module", options.modulePath},
                     {"modes", std::move(modes)},
                     {"result", version}});
-  FlightRun run(scenario, options, host, transcript, outputs);
+  // A live session gives up a picture it cannot write, tells the pilot, and flies on.
+  render::PictureWriter::GiveUp giveUp;
+  if (options.keepWhatCanBeWritten) {
+    giveUp = [&options](const std::string& reason) {
+      if (options.pilot != nullptr) options.pilot->NotWritten("the picture", reason);
+    };
+  }
+  render::PictureWriter pictures(outputs, options.pictureDir, options.scale, std::move(giveUp));
+  // The transcript first: it says what was painted whatever becomes of the picture, the same as
+  // the session flown again says.
+  std::vector<frame::PaintOutput*> paintOutputs = {&transcript, &pictures};
+  paintOutputs.insert(paintOutputs.end(), options.paintOutputs.begin(), options.paintOutputs.end());
+  FlightRun run(scenario, options, host, transcript, std::move(paintOutputs));
   const long grid = GridSteps(scenario.step, scenario.duration);
   std::size_t next = 0;
   double previous = 0.0;
@@ -419,15 +389,15 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   host.UnloadModule();
   stream.flush();
   if (options.keepWhatCanBeWritten) {
-    log.unwritten = run.NotBegun();
+    log.unwritten = pictures.NotBegun();
     for (std::string& failure : outputs.CommitWhatCan())
       log.unwritten.push_back(std::move(failure));
-    log.pictures = run.Pictures();
+    log.pictures = pictures.Written();
     return log;
   }
   if (!file.Close()) throw failedWrite();
   outputs.Commit();
-  log.pictures = run.Pictures();
+  log.pictures = pictures.Written();
   return log;
 }
 

@@ -1,7 +1,8 @@
 // Flies a scenario with the module loaded into the stand-in host: each time step moves the world
 // (trajectories, atmospheres), runs the module's time step, then carries out the events due by
-// then in file order. Each paint becomes a PNG of the display in its panel, and everything goes
-// into the transcript.
+// then in file order. Each paint goes to the flight's outputs in turn: the pictures (a PNG of the
+// display in its panel), the transcript (where everything else goes too), then any the caller
+// adds (the live window).
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../frame/PaintOutput.h"
 #include "../output/OutputSet.h"
 #include "../render/PictureScale.h"
 #include "../scenario/Scenario.h"
@@ -63,6 +65,8 @@ struct FlightOptions {
   // told, and the flight goes on; at the end what can be written is kept (FlightLog::unwritten
   // names the rest). Otherwise the flight's outputs are all written or none.
   bool keepWhatCanBeWritten = false;
+  // More outputs of every paint the flight carries out, after the pictures and the transcript.
+  std::vector<frame::PaintOutput*> paintOutputs;
 };
 
 struct FlightLog {

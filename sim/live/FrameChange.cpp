@@ -2,6 +2,6 @@
 
 namespace sim::live {
 
-bool SameFrame(const render::Frame& a, const render::Frame& b) { return a == b; }
+bool SameFrame(const frame::Frame& a, const frame::Frame& b) { return a == b; }
 
 }  // namespace sim::live

@@ -37,6 +37,7 @@ app::FlightLog FlyLive(const scenario::Scenario& scenario, app::FlightOptions op
   if (window == nullptr) throw LiveError(failure.message);
   LivePilot pilot(*window, scenario, std::move(live));
   options.pilot = &pilot;
+  options.paintOutputs.push_back(&pilot);
   options.progress = nullptr;
   app::FlightLog log = app::Fly(scenario, options);
   times = pilot.Times();

@@ -7,10 +7,10 @@
 
 #include "FrameChange.h"
 #include "KeyCodes.h"
+#include "sim/frame/Utf8Text.h"
 #include "sim/output/SignalCleanup.h"
 #include "sim/render/PngFile.h"
 #include "sim/render/Text.h"
-#include "sim/scenario/ScenarioWriter.h"
 #include "simhost/Host.h"
 
 namespace sim::live {
@@ -92,42 +92,15 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
       durationText_(Seconds(scenario.duration) + ".00"),
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
+      record_(scenario, options_.recordPath, options_.outputs),
       room_(window.Screen()) {
   // Ctrl+C in the terminal, a hang-up or a kill ends the session as Ctrl+Q does, its outputs
   // written; a second one stops at once.
   output::SetGracefulStop(true);
-  if (!options_.recordPath.empty()) {
-    std::string description = "A session recorded by corvane-sim --live, flying " + scenario.source;
-    if (!scenario.description.empty()) description += ": " + scenario.description;
-    recordHeader_ = scenario::HeaderLine(scenario, description);
-  }
   if (options_.name.empty()) options_.name = scenario.source;
 }
 
 LivePilot::~LivePilot() { output::SetGracefulStop(false); }
-
-void LivePilot::OpenRecord() {
-  if (options_.recordPath.empty() || record_ != nullptr) return;
-  if (options_.outputs == nullptr) throw LiveError("a session record needs the run's outputs");
-  // Opened once the flight is under way (the module loaded, its outputs checked); it takes its
-  // name with the flight's other outputs when the session ends.
-  record_ = &options_.outputs->Open(options_.recordPath, "the session record");
-  WriteRecordLine(recordHeader_);
-}
-
-void LivePilot::WriteRecordLine(const std::string& line) {
-  recordText_ += line;
-  recordText_ += '\n';
-}
-
-// The session record above all: it flies the session again, pictures and transcript included.
-void LivePilot::SaveRecord() {
-  if (record_ == nullptr) return;
-  output::OutputSet& outputs = *options_.outputs;
-  while (!record_->Write(recordText_.data(), recordText_.size())) {
-    if (!outputs.GiveUpOneFor(*record_) || !outputs.Restart(*record_)) return;
-  }
-}
 
 void LivePilot::NotWritten(const std::string& what, const std::string& reason) {
   if (what == "the transcript") {
@@ -153,22 +126,20 @@ std::string LivePilot::NotWrittenText() const {
   return text + " (" + notWrittenReason_ + ")";
 }
 
-void LivePilot::Record(const Event& event, double t) {
-  if (options_.recordPath.empty()) return;
-  OpenRecord();
-  WriteRecordLine(scenario::EventLine(event, t));
+void LivePilot::Carried(const Event& event, double t) {
+  record_.Add(event, t);
+  carried_.push_back(event);
 }
 
-void LivePilot::Carried(const Event& event, double t) {
-  Record(event, t);
-  carried_.push_back(event);
+void LivePilot::OnPaint(const frame::Paint& paint) {
+  painted_.insert_or_assign(paint.display, paint.frame);
 }
 
 bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) {
   cockpit_ = &cockpit;
   stepTime_ = t;
   ++steps_;
-  OpenRecord();
+  record_.Open();
   ended_ = !next;
   if (!started_) {
     started_ = true;
@@ -186,7 +157,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     }
     if (quit_) {
       output::SetGracefulStop(false);  // from here on a signal stops the commit and cleans up
-      SaveRecord();
+      record_.Save();
       return false;
     }
 
@@ -562,19 +533,22 @@ void LivePilot::TakeEvents() {
     if (panel == panels_.end()) continue;
     if (event.kind == EventKind::Paint) {
       // The scenario's own paint (or F12's): the window shows what it drew.
-      if (const HostDisplay* display = host.displays.Find(panel->id)) {
+      const HostDisplay* display = host.displays.Find(panel->id);
+      const auto painted = painted_.find(event.display);
+      if (display != nullptr && painted != painted_.end()) {
         panel->invalidations = display->invalidations;
         panel->lastPaint = Clock::now();
         panel->lastPaintSim = simClock_;
         panel->paintNow = false;
         ++modulePaints_;
-        TakeFrame(*panel, render::Capture(*display));
+        TakeFrame(*panel, painted->second);
       }
     } else if (event.kind == EventKind::Key || event.kind == EventKind::Button) {
       panel->paintNow = true;  // the host repaints a display at once after a command
     }
   }
   carried_.clear();
+  painted_.clear();
   SyncBox();
 }
 
@@ -600,10 +574,10 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   panel.lastPaint = now;
   panel.lastPaintSim = simClock_;
   panel.paintNow = false;
-  TakeFrame(panel, render::Capture(display));
+  TakeFrame(panel, frame::Capture(display));
 }
 
-void LivePilot::TakeFrame(Panel& panel, render::Frame frame) {
+void LivePilot::TakeFrame(Panel& panel, frame::Frame frame) {
   // A repaint that draws what the window shows already (a paused flight) is not drawn again.
   const bool same = panel.frame && SameFrame(*panel.frame, frame);
   panel.frame = std::move(frame);
@@ -636,7 +610,7 @@ std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
   parts.push_back({paused_ ? "paused" : "x" + std::to_string(speed_), ""});
   const SimObject* focus = host.world.LiveVessel(host.world.Focus());
   if (focus != nullptr)
-    parts.push_back({"Focus: ", render::TextAsUtf8(focus->name)});
+    parts.push_back({"Focus: ", frame::TextAsUtf8(focus->name)});
   else
     parts.push_back({"Focus: none", ""});
   char frame[48];
@@ -682,8 +656,8 @@ HelpView LivePilot::Help() const {
       const std::string key =
           entry.selchar != 0 ? "Shift+" + std::string(1, entry.selchar) : std::string(7, ' ');
       std::string line = "  " + label + " " + key + "  ";
-      if (entry.line1 != nullptr) line += render::TextAsUtf8(entry.line1);
-      if (entry.line2 != nullptr) line += std::string(" ") + render::TextAsUtf8(entry.line2);
+      if (entry.line1 != nullptr) line += frame::TextAsUtf8(entry.line1);
+      if (entry.line2 != nullptr) line += std::string(" ") + frame::TextAsUtf8(entry.line2);
       lines.push_back(line);
     }
     lines.push_back(*at == 0   ? "In the host: left Shift+key, display 1"

@@ -15,19 +15,22 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "LiveError.h"
 #include "LiveLayout.h"
 #include "LiveView.h"
+#include "SessionRecord.h"
 #include "StatusLine.h"
 #include "TestScript.h"
 #include "Window.h"
 #include "sim/app/Flyer.h"
+#include "sim/frame/Frame.h"
+#include "sim/frame/PaintOutput.h"
 #include "sim/output/OutputSet.h"
-#include "sim/render/Frame.h"
 
 namespace sim::live {
 
@@ -50,12 +53,9 @@ struct FrameTimes {
   std::vector<double> present;  // handing the frame to the window
 };
 
-class LiveError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class LivePilot final : public app::Pilot {
+// Also an output of the flight's paints: the window shows what the scenario's paints (and F12's)
+// drew, as the flight captured them.
+class LivePilot final : public app::Pilot, public frame::PaintOutput {
  public:
   // The session record is kept in memory and written when the session ends, before the other
   // outputs: where there is no room for it then, the others are given up, the last first, until
@@ -65,6 +65,7 @@ class LivePilot final : public app::Pilot {
 
   bool AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) override;
   void Carried(const scenario::Event& event, double t) override;
+  void OnPaint(const frame::Paint& paint) override;
   // Shown in the status lines until the session ends; the session goes on.
   void NotWritten(const std::string& what, const std::string& reason) override;
 
@@ -85,18 +86,14 @@ class LivePilot final : public app::Pilot {
     Clock::time_point lastPaint{};
     double lastPaintSim = -1e300;  // the simulation clock then
     int invalidations = 0;
-    std::optional<render::Frame> frame;
+    std::optional<frame::Frame> frame;
     std::optional<render::Surface> picture;  // the frame in its panel, with its caption
   };
 
-  void OpenRecord();
-  void Record(const scenario::Event& event, double t);
   int WaitMs(Clock::time_point now, std::optional<double> next);
   // When the next frame is due: none when nothing is to be drawn.
   std::optional<Clock::time_point> FrameDue() const;
   bool PaintAsked(const Panel& panel) const;
-  void WriteRecordLine(const std::string& line);
-  void SaveRecord();
   std::string NotWrittenText() const;
   void Pump(int timeoutMs);
   void Handle(const Input& input);
@@ -113,7 +110,7 @@ class LivePilot final : public app::Pilot {
   void TakeEvents();
   void Refresh(Clock::time_point now);
   void PaintPanel(Panel& panel, Clock::time_point now);
-  void TakeFrame(Panel& panel, render::Frame frame);
+  void TakeFrame(Panel& panel, frame::Frame frame);
   void RenderPicture(Panel& panel);
   void DrawFrame(Clock::time_point now);
   void RunScript(Clock::time_point now);
@@ -132,9 +129,7 @@ class LivePilot final : public app::Pilot {
   LiveOptions options_;
   std::string durationText_;       // the flight's duration, for the longest status
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
-  std::string recordHeader_;
-  output::OutputFile* record_ = nullptr;
-  std::string recordText_;  // the whole record, written at the end
+  SessionRecord record_;
   int picturesNotWritten_ = 0;
   bool transcriptNotWritten_ = false;
   std::string notWrittenReason_;  // the last one's
@@ -156,9 +151,11 @@ class LivePilot final : public app::Pilot {
   std::string endedBy_;
 
   std::vector<scenario::Event> carried_;  // since the last look, for the window to follow
-  std::vector<Panel> panels_;             // in the order the displays were opened
-  std::vector<DisplaySize> sizes_;        // theirs, in the same order
-  int selected_ = 0;                      // host id of the display that gets the plain keys
+  // The last frame each display's flight paints drew since the last look, by display name.
+  std::map<std::string, frame::Frame, std::less<>> painted_;
+  std::vector<Panel> panels_;       // in the order the displays were opened
+  std::vector<DisplaySize> sizes_;  // theirs, in the same order
+  int selected_ = 0;                // host id of the display that gets the plain keys
   LiveLayout layout_;
   Area room_;               // what the window may take: the screen's, or the user's size
   bool userSized_ = false;  // the user resized the window: it keeps that size

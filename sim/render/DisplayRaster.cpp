@@ -10,7 +10,7 @@ namespace sim::render {
 
 using simhost::TextRecord;
 
-void PaintDisplay(cairo_t* cr, const Frame& frame) {
+void PaintDisplay(cairo_t* cr, const frame::Frame& frame) {
   const int width = static_cast<int>(frame.width);
   const int height = static_cast<int>(frame.height);
   cairo_save(cr);
@@ -31,7 +31,7 @@ void PaintDisplay(cairo_t* cr, const Frame& frame) {
   cairo_restore(cr);
 }
 
-Surface RenderDisplay(const Frame& frame, int scale) {
+Surface RenderDisplay(const frame::Frame& frame, int scale) {
   Surface surface =
       MakeRaster(static_cast<int>(frame.width) * scale, static_cast<int>(frame.height) * scale);
   Context cr = MakeContext(surface);

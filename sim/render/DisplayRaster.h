@@ -3,14 +3,14 @@
 // the graphs in their bands.
 #pragma once
 
-#include "Frame.h"
+#include "../frame/Frame.h"
 #include "Surface.h"
 
 namespace sim::render {
 
 // `scale` picture pixels for each display pixel, the text set at that size.
-Surface RenderDisplay(const Frame& frame, int scale = 1);
+Surface RenderDisplay(const frame::Frame& frame, int scale = 1);
 // Draws the display onto `cr` with its top-left corner at the origin.
-void PaintDisplay(cairo_t* cr, const Frame& frame);
+void PaintDisplay(cairo_t* cr, const frame::Frame& frame);
 
 }  // namespace sim::render

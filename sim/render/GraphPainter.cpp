@@ -12,7 +12,7 @@ Rgb Pen(int index) {
   return theme::kPens[((index % count) + count) % count];
 }
 
-std::vector<PixelSegment> Segments(const PlotPoints& plot, const GraphBox& box,
+std::vector<PixelSegment> Segments(const frame::PlotPoints& plot, const GraphBox& box,
                                    const simhost::AxisTicks& x, const simhost::AxisTicks& y) {
   std::vector<PixelSegment> segments;
   for (std::size_t i = 1; i < plot.points.size(); ++i) {
@@ -23,7 +23,7 @@ std::vector<PixelSegment> Segments(const PlotPoints& plot, const GraphBox& box,
   return segments;
 }
 
-GraphLayout LayOut(cairo_t* cr, const Frame& frame, const GraphFrame& graph) {
+GraphLayout LayOut(cairo_t* cr, const frame::Frame& frame, const frame::GraphFrame& graph) {
   const simhost::AxisTicks& xAxis = graph.axes[0].ticks;
   const simhost::AxisTicks& yAxis = graph.axes[1].ticks;
   const int cw = frame.charWidth;
@@ -56,16 +56,16 @@ GraphLayout LayOut(cairo_t* cr, const Frame& frame, const GraphFrame& graph) {
           Align::Centre, theme::kTickLabel);
   if (graph.title)
     place(*graph.title, HostFont::Sans, centreX, box.y1, Align::Centre, theme::kPlotTitle);
-  for (const PlotPoints& plot : graph.plots)
+  for (const frame::PlotPoints& plot : graph.plots)
     layout.plots.push_back({plot.colour, Segments(plot, box, xAxis, yAxis)});
   return layout;
 }
 
 }  // namespace
 
-std::vector<GraphLayout> LayOutGraphs(cairo_t* cr, const Frame& frame) {
+std::vector<GraphLayout> LayOutGraphs(cairo_t* cr, const frame::Frame& frame) {
   std::vector<GraphLayout> layouts;
-  for (const GraphFrame& graph : frame.graphs) layouts.push_back(LayOut(cr, frame, graph));
+  for (const frame::GraphFrame& graph : frame.graphs) layouts.push_back(LayOut(cr, frame, graph));
   return layouts;
 }
 

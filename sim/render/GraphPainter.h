@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Frame.h"
+#include "../frame/Frame.h"
 #include "GraphGeometry.h"
 #include "PlacedText.h"
 
@@ -32,7 +32,7 @@ struct GraphLayout {
 };
 
 // Lays out every graph of `frame`, in drawing order. `cr` measures the texts.
-std::vector<GraphLayout> LayOutGraphs(cairo_t* cr, const Frame& frame);
+std::vector<GraphLayout> LayOutGraphs(cairo_t* cr, const frame::Frame& frame);
 void PaintGraph(cairo_t* cr, const GraphLayout& layout);
 
 }  // namespace sim::render

@@ -78,7 +78,7 @@ PanelLayout LayOutPanel(std::uint32_t displayWidth, std::uint32_t displayHeight,
   return layout;
 }
 
-Surface RenderPanel(const Frame& frame, const std::string& caption, int scale) {
+Surface RenderPanel(const frame::Frame& frame, const std::string& caption, int scale) {
   const PanelLayout layout = LayOutAtDisplaySize(frame.width, frame.height);
   Surface surface = MakeRaster(layout.width * scale, layout.height * scale);
   Context context = MakeContext(surface);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Frame.h"
+#include "../frame/Frame.h"
 #include "PictureScale.h"
 #include "Rect.h"
 #include "Surface.h"
@@ -24,6 +24,6 @@ struct PanelLayout {
 
 // `scale` from kSmallestScale to kLargestScale; the glass is `scale` times the display's size.
 PanelLayout LayOutPanel(std::uint32_t displayWidth, std::uint32_t displayHeight, int scale);
-Surface RenderPanel(const Frame& frame, const std::string& caption, int scale);
+Surface RenderPanel(const frame::Frame& frame, const std::string& caption, int scale);
 
 }  // namespace sim::render

@@ -19,10 +19,6 @@ void UseFace(cairo_t* cr, const char* family, double pixels, bool bold = false);
 void UseMonospace(cairo_t* cr, double pixels, bool bold = false);
 // The em size at which a line of `family`, ascent and descent, is `cellHeight` pixels high.
 double EmForCellHeight(cairo_t* cr, const char* family, int cellHeight);
-// The module's texts are 8-bit and cairo and JSON want UTF-8. Names from a scenario file arrive in
-// UTF-8 and are kept; any other byte above 127 (a name cut short in the middle of a character, or
-// 8-bit text of another origin) is taken as Latin-1. A NUL ends the text.
-std::string TextAsUtf8(std::string_view text);
 double TextWidth(cairo_t* cr, std::string_view text);
 // The height of one line in the current font: ascent plus descent.
 double LineHeight(cairo_t* cr);

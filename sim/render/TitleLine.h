@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "Frame.h"
+#include "../frame/Frame.h"
 #include "PlacedText.h"
 
 namespace sim::render {
 
-PlacedText LayOutTitle(cairo_t* cr, const std::string& title, const Frame& frame);
+PlacedText LayOutTitle(cairo_t* cr, const std::string& title, const frame::Frame& frame);
 
 }  // namespace sim::render

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../render/Text.h"
+#include "../frame/Utf8Text.h"
 
 namespace sim::transcript {
 
@@ -24,13 +24,13 @@ json FloatValue(float value) {
 namespace {
 
 json Optional(const std::optional<std::string>& text) {
-  return text ? json(render::TextAsUtf8(*text)) : json(nullptr);
+  return text ? json(frame::TextAsUtf8(*text)) : json(nullptr);
 }
 
-json GraphObject(const render::GraphFrame& graph) {
+json GraphObject(const frame::GraphFrame& graph) {
   // The module gives one plot per graph; further plots would follow in order.
   json plots = json::array();
-  for (const render::PlotPoints& plot : graph.plots) {
+  for (const frame::PlotPoints& plot : graph.plots) {
     json these = json::array();
     for (const auto& [x, y] : plot.points) these.push_back({FloatValue(x), FloatValue(y)});
     plots.push_back(std::move(these));
@@ -39,8 +39,8 @@ json GraphObject(const render::GraphFrame& graph) {
                  {"top", graph.top},
                  {"bottom", graph.bottom},
                  {"title", Optional(graph.title)},
-                 {"x_title", render::TextAsUtf8(graph.axisTitle[0])},
-                 {"y_title", render::TextAsUtf8(graph.axisTitle[1])},
+                 {"x_title", frame::TextAsUtf8(graph.axisTitle[0])},
+                 {"y_title", frame::TextAsUtf8(graph.axisTitle[1])},
                  {"auto_range", {graph.autoRange[0], graph.autoRange[1]}},
                  {"points", plots.empty() ? json::array() : plots[0]}};
   if (plots.size() > 1) object["more_plots"] = json(plots.begin() + 1, plots.end());
@@ -57,17 +57,17 @@ json GraphObject(const render::GraphFrame& graph) {
 
 }  // namespace
 
-json PaintObject(double t, const std::string& display, const render::Frame& frame,
+json PaintObject(double t, const std::string& display, const frame::Frame& frame,
                  const std::string& picture) {
   json texts = json::array();
   for (const TextRecord& text : frame.texts) {
     texts.push_back({{"x", text.x},
                      {"y", text.y},
                      {"color", text.colour},
-                     {"text", render::TextAsUtf8(text.text)}});
+                     {"text", frame::TextAsUtf8(text.text)}});
   }
   json graphs = json::array();
-  for (const render::GraphFrame& graph : frame.graphs) graphs.push_back(GraphObject(graph));
+  for (const frame::GraphFrame& graph : frame.graphs) graphs.push_back(GraphObject(graph));
   json labels = json::array();
   for (const auto& label : frame.buttonLabels) labels.push_back(Optional(label));
   json object = {{"t", t},

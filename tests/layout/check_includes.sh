@@ -4,7 +4,8 @@
 #             layers build on each other without a cycle: host/ itself only; core/ the host;
 #             recording/ the host and core; display/ all of module/
 #   simhost/  itself and module/host/, the host interface it implements
-#   sim/      itself, simhost/ and module/host/
+#   sim/      itself, simhost/ and module/host/; what a paint drew (sim/frame/) and the transcript
+#             only read paints, so neither includes the cairo renderer (sim/render/)
 #   validate/ itself, sim/ (its picture renderer), simhost/ and module/host/
 # A quoted include is resolved as the compiler does: beside the including file first, then in the
 # product's include folder (module/ for the module, the source root for the others). An include
@@ -48,6 +49,8 @@ check module/core module module/host module/core
 check module/recording module module/host module/core module/recording
 check simhost . simhost module/host
 check sim . sim simhost module/host
+check sim/frame . sim/frame simhost module/host
+check sim/transcript . sim/transcript sim/frame simhost module/host
 check validate . validate sim simhost module/host
 
 if [ "$failures" -ne 0 ]; then

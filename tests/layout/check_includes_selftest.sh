@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 make_tree() {
   rm -rf "$scratch/tree"
-  mkdir -p "$scratch/tree"/{module/host,module/core,module/display,simhost,sim/render,tests}
+  mkdir -p "$scratch/tree"/{module/host,module/core,module/display,simhost,sim/frame,sim/render,sim/transcript,tests}
   cd "$scratch/tree"
   echo '#pragma once' >module/host/OrbiterApi.h
   echo '#pragma once' >module/core/ModuleState.h
@@ -18,6 +18,8 @@ make_tree() {
   echo '#include "../core/ModuleState.h"' >module/display/Display.cpp
   echo '#include "../module/host/OrbiterApi.h"' >simhost/Host.h
   printf '#include "simhost/Host.h"\n#include "module/host/OrbiterApi.h"\n' >sim/render/Text.h
+  echo '#include "simhost/Host.h"' >sim/frame/Frame.h
+  echo '#include "../frame/Frame.h"' >sim/transcript/Transcript.h
   echo '#pragma once' >tests/Fixture.h
   cd - >/dev/null
 }
@@ -34,6 +36,8 @@ crossings=(
   "simhost/Host.h|#include \"../module/core/ModuleState.h\"|module/core/ModuleState.h"
   "sim/render/Text.h|#include \"tests/Fixture.h\"|tests/Fixture.h"
   "sim/render/Text.h|#include \"module/core/ModuleState.h\"|module/core/ModuleState.h"
+  "sim/frame/Frame.h|#include \"sim/render/Text.h\"|sim/render/Text.h"
+  "sim/transcript/Transcript.h|#include \"../render/Text.h\"|sim/render/Text.h"
 )
 for crossing in "${crossings[@]}"; do
   IFS='|' read -r file include named <<<"$crossing"

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "sim/frame/Utf8Text.h"
 #include "sim/render/DisplayRaster.h"
 #include "sim/render/GraphPainter.h"
 #include "sim/render/Text.h"
@@ -18,6 +19,7 @@ namespace {
 
 using test_support::CaseName;
 using test_support::PrintTo;
+namespace frame = sim::frame;
 namespace render = sim::render;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -42,20 +44,20 @@ bool IsCurve(Rgb8 p) { return p.r == 128 && p.g == 128 && p.b == 128; }
 using Points = std::vector<std::pair<float, float>>;
 
 // The axes as the stand-in's SetAutoRange leaves them over `points`.
-render::AxisRecord AutoAxis(const Points& points, int axis) {
+frame::AxisRecord AutoAxis(const Points& points, int axis) {
   std::vector<float> values;
   for (const auto& [x, y] : points) values.push_back(axis == 0 ? x : y);
   const simhost::DataRange range = simhost::AutoRangeOf(values);
-  return range.empty ? render::AxisFrom(-1.0f, 1.0f) : render::AxisFrom(range.min, range.max);
+  return range.empty ? frame::AxisFrom(-1.0f, 1.0f) : frame::AxisFrom(range.min, range.max);
 }
 
-render::Frame GraphFrame(Points points, std::optional<std::pair<float, float>> yRange) {
-  render::Frame frame;
+frame::Frame GraphFrame(Points points, std::optional<std::pair<float, float>> yRange) {
+  frame::Frame frame;
   frame.width = kSize;
   frame.height = kSize;
   frame.charWidth = 8;
   frame.charHeight = 14;
-  render::GraphFrame graph;
+  frame::GraphFrame graph;
   graph.graph = 0;
   graph.top = 89;
   graph.bottom = 253;
@@ -63,7 +65,7 @@ render::Frame GraphFrame(Points points, std::optional<std::pair<float, float>> y
   graph.axisTitle[1] = "Temp: K";
   graph.autoRange[0] = graph.autoRange[1] = true;
   graph.axes[0] = AutoAxis(points, 0);
-  graph.axes[1] = yRange ? render::AxisFrom(yRange->first, yRange->second) : AutoAxis(points, 1);
+  graph.axes[1] = yRange ? frame::AxisFrom(yRange->first, yRange->second) : AutoAxis(points, 1);
   graph.plots.push_back({5, std::move(points)});
   frame.graphs.push_back(std::move(graph));
   return frame;
@@ -108,7 +110,7 @@ class AwkwardGraphs : public ::testing::TestWithParam<AwkwardData> {};
 
 TEST_P(AwkwardGraphs, DrawInsideTheFrameOrNotAtAll) {
   const AwkwardData& c = GetParam();
-  const render::Frame frame = GraphFrame(c.points, c.yRange);
+  const frame::Frame frame = GraphFrame(c.points, c.yRange);
   const render::Surface surface = render::RenderDisplay(frame);
   ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
   render::Surface scratch = render::MakeRaster(1, 1);
@@ -139,7 +141,7 @@ TEST_P(AwkwardGraphs, DrawInsideTheFrameOrNotAtAll) {
 INSTANTIATE_TEST_SUITE_P(Raster, AwkwardGraphs, ::testing::ValuesIn(kAwkwardData), CaseName());
 
 TEST(RasterText, StandsWithItsTopLeftCornerAtThePositionGiven) {
-  render::Frame frame;
+  frame::Frame frame;
   frame.width = kSize;
   frame.height = kSize;
   frame.texts.push_back({40, 100, 0x00FF00, "MMMM"});  // green, a block of ink
@@ -168,14 +170,14 @@ TEST(RasterText, OnADisplayTooLowForTheHostsFontsLeavesTheGraphsDrawn) {
   // 22 pixels high: every host font is (22 * 9) / 200 = 0 pixels high, and the frame of the graph
   // stands above its own top (y0 = 1 < y1 = 7). Texts of no size come before the graph, whose
   // frame is drawn all the same.
-  render::Frame frame;
+  frame::Frame frame;
   frame.width = 64;
   frame.height = 22;
   frame.charWidth = 8;
   frame.charHeight = 14;
   frame.title = "Atmosphere: Earth";
   frame.texts.push_back({5, 5, 0x00FF00, "Altitude"});
-  render::GraphFrame graph;
+  frame::GraphFrame graph;
   graph.top = 0;
   graph.bottom = 22;
   graph.title = "Temperature";
@@ -217,7 +219,7 @@ const TextCase kTexts[] = {
 class TextEncoding : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextEncoding, GivesUtf8ForCairoAndJson) {
-  EXPECT_EQ(render::TextAsUtf8(GetParam().bytes), GetParam().utf8);
+  EXPECT_EQ(frame::TextAsUtf8(GetParam().bytes), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Raster, TextEncoding, ::testing::ValuesIn(kTexts), CaseName());

@@ -11,8 +11,8 @@
 #include <limits>
 #include <vector>
 
+#include "sim/frame/Frame.h"
 #include "sim/render/DisplayRaster.h"
-#include "sim/render/Frame.h"
 #include "sim/render/GraphGeometry.h"
 #include "sim/render/GraphPainter.h"
 #include "sim/render/PixelLines.h"
@@ -23,12 +23,13 @@ namespace {
 
 using test_support::CaseName;
 using test_support::PrintTo;
+namespace frame = sim::frame;
 namespace render = sim::render;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-simhost::AxisTicks Ticks(float min, float max) { return render::AxisFrom(min, max).ticks; }
+simhost::AxisTicks Ticks(float min, float max) { return frame::AxisFrom(min, max).ticks; }
 
 render::GraphBox Box(float xmin, float xmax, float ymin, float ymax) {
   return render::BoxOf(256, 8, 14, 89, 253, Ticks(xmin, xmax), Ticks(ymin, ymax));
@@ -238,17 +239,17 @@ TEST_P(PlotSegments, AreClippedToTheRangeBoxAndTruncatedToPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Geometry, PlotSegments, ::testing::ValuesIn(kSegments), CaseName());
 
-render::Frame OneGraph(std::vector<std::pair<float, float>> points, float xmin, float xmax,
-                       float ymin, float ymax) {
-  render::Frame frame;
+frame::Frame OneGraph(std::vector<std::pair<float, float>> points, float xmin, float xmax,
+                      float ymin, float ymax) {
+  frame::Frame frame;
   frame.width = frame.height = 256;
   frame.charWidth = 8;  // the cell the worked pixels below assume
   frame.charHeight = 14;
-  render::GraphFrame graph;
+  frame::GraphFrame graph;
   graph.top = 89;
   graph.bottom = 253;
-  graph.axes[0] = render::AxisFrom(xmin, xmax);
-  graph.axes[1] = render::AxisFrom(ymin, ymax);
+  graph.axes[0] = frame::AxisFrom(xmin, xmax);
+  graph.axes[1] = frame::AxisFrom(ymin, ymax);
   graph.plots.push_back({1, std::move(points)});
   frame.graphs.push_back(std::move(graph));
   return frame;
@@ -256,15 +257,15 @@ render::Frame OneGraph(std::vector<std::pair<float, float>> points, float xmin, 
 
 TEST(PlotLines, ASteadyRingDrawsNone) {
   // 200 samples of a vessel at rest: all on one pixel, and a zero-length LineTo draws nothing.
-  const render::Frame frame = OneGraph(std::vector<std::pair<float, float>>(200, {2.0f, 288.15f}),
-                                       1.5f, 2.5f, 287.65f, 288.65f);
+  const frame::Frame frame = OneGraph(std::vector<std::pair<float, float>>(200, {2.0f, 288.15f}),
+                                      1.5f, 2.5f, 287.65f, 288.65f);
   render::Surface scratch = render::MakeRaster(1, 1);
   render::Context cr = render::MakeContext(scratch);
   const render::GraphLayout layout = render::LayOutGraphs(cr.get(), frame).at(0);
   ASSERT_EQ(layout.plots.size(), 1u);
   EXPECT_TRUE(layout.plots[0].segments.empty());
   // Two points a pixel apart draw one.
-  const render::Frame moving =
+  const frame::Frame moving =
       OneGraph({{2.0f, 288.15f}, {2.01f, 288.15f}}, 1.5f, 2.5f, 287.65f, 288.65f);
   EXPECT_EQ(render::LayOutGraphs(cr.get(), moving).at(0).plots.at(0).segments.size(), 1u);
 }
@@ -279,7 +280,7 @@ TEST(PlotLines, StandOnTheHostsPixelsInThePlotsPenAtEveryScale) {
   // x 0 to 64, y 0 to 10; the segment from (11, 5.5) to (29, 5.5) runs on row 232 - 74 = 158
   // from x = 24 + 38 = 62 up to, not including, 24 + 101 = 125. The major grid line at x = 164
   // crosses the frame in olive, the minor one at 182 in dark olive, the frame is pen 2.
-  const render::Frame frame = OneGraph({{11.0f, 5.5f}, {29.0f, 5.5f}}, 0.0f, 64.0f, 0.0f, 10.0f);
+  const frame::Frame frame = OneGraph({{11.0f, 5.5f}, {29.0f, 5.5f}}, 0.0f, 64.0f, 0.0f, 10.0f);
   for (int scale = 1; scale <= 4; ++scale) {
     SCOPED_TRACE("scale " + std::to_string(scale));
     const render::Surface surface = render::RenderDisplay(frame, scale);

@@ -27,6 +27,7 @@ namespace {
 
 using test_support::CaseName;
 using test_support::PrintTo;
+namespace frame = sim::frame;
 namespace render = sim::render;
 using nlohmann::json;
 
@@ -133,8 +134,8 @@ simhost::AxisTicks ExpectedTicks(const json& graph, int axis) {
 }
 
 // The frame of a paint, back from its transcript object: what the layout works from.
-render::Frame FrameOf(const json& paint) {
-  render::Frame frame;
+frame::Frame FrameOf(const json& paint) {
+  frame::Frame frame;
   frame.width = paint.at("width").get<std::uint32_t>();
   frame.height = paint.at("height").get<std::uint32_t>();
   // The cell the stand-in wrote into the display, as the host does for its height.
@@ -142,7 +143,7 @@ render::Frame FrameOf(const json& paint) {
   frame.charHeight = CellHeight(frame.height);
   if (!paint.at("title").is_null()) frame.title = paint.at("title").get<std::string>();
   for (const json& object : paint.at("graphs")) {
-    render::GraphFrame graph;
+    frame::GraphFrame graph;
     graph.graph = object.at("graph").get<int>();
     graph.top = object.at("top").get<int>();
     graph.bottom = object.at("bottom").get<int>();
@@ -150,7 +151,7 @@ render::Frame FrameOf(const json& paint) {
     graph.axisTitle[0] = object.at("x_title").get<std::string>();
     graph.axisTitle[1] = object.at("y_title").get<std::string>();
     for (int axis = 0; axis < 2; ++axis) graph.axes[axis].ticks = ExpectedTicks(object, axis);
-    render::PlotPoints plot{1, {}};
+    frame::PlotPoints plot{1, {}};
     for (const json& point : object.at("points"))
       plot.points.emplace_back(Coordinate(point.at(0)), Coordinate(point.at(1)));
     graph.plots.push_back(std::move(plot));
@@ -215,7 +216,7 @@ std::vector<std::string> Labels(const std::vector<render::GridLine>& lines) {
 }
 
 // Checks one laid-out graph against the host's rules; returns the expected grids for the axes.
-void ExpectTheHostsLayout(const render::Frame& frame, const render::GraphFrame& graph,
+void ExpectTheHostsLayout(const frame::Frame& frame, const frame::GraphFrame& graph,
                           const render::GraphLayout& layout) {
   const simhost::AxisTicks& x = graph.axes[0].ticks;
   const simhost::AxisTicks& y = graph.axes[1].ticks;
@@ -287,7 +288,7 @@ TEST_P(HostGeometry, FrameGridLabelsAndTitlesAreTheHostsInEveryModeAndSize) {
   render::Context cr = render::MakeContext(scratch);
   for (const json& paint : paints) {
     SCOPED_TRACE(paint.at("picture").get<std::string>());
-    const render::Frame frame = FrameOf(paint);
+    const frame::Frame frame = FrameOf(paint);
     ASSERT_FALSE(frame.graphs.empty());
     const std::vector<render::GraphLayout> layouts = render::LayOutGraphs(cr.get(), frame);
     ASSERT_EQ(layouts.size(), frame.graphs.size());
@@ -368,13 +369,13 @@ TEST_P(ScenarioPictures, ShowTheHostsGridFrameAndLabelsOnEveryGraph) {
   int graphs = 0;
   for (const json& paint : flown.Events("paint")) {
     SCOPED_TRACE(paint.at("picture").get<std::string>());
-    const render::Frame frame = FrameOf(paint);
+    const frame::Frame frame = FrameOf(paint);
     const std::vector<render::GraphLayout> layouts = render::LayOutGraphs(cr.get(), frame);
     const GlassPicture picture(flown.folder / paint.at("picture").get<std::string>(), frame.width,
                                frame.height, kScale);
     const int kCh = CellHeight(frame.height);
     for (std::size_t g = 0; g < layouts.size(); ++g) {
-      const render::GraphFrame& graph = frame.graphs[g];
+      const frame::GraphFrame& graph = frame.graphs[g];
       SCOPED_TRACE("graph " + std::to_string(graph.graph));
       ExpectTheHostsLayout(frame, graph, layouts[g]);
       ++graphs;
@@ -431,7 +432,7 @@ TEST(VenusLandingAtRest, DrawsTheAxesAndNoLine) {
     if (paint.at("t") != 4600.0) continue;
     ++painted;
     SCOPED_TRACE(paint.at("picture").get<std::string>());
-    const render::Frame frame = FrameOf(paint);
+    const frame::Frame frame = FrameOf(paint);
     const std::vector<render::GraphLayout> layouts = render::LayOutGraphs(cr.get(), frame);
     const GlassPicture picture(flown.folder / paint.at("picture").get<std::string>(), frame.width,
                                frame.height, 1);

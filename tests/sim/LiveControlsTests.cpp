@@ -246,16 +246,16 @@ TEST(LiveStatus, TheNarrowestWindowHoldsTheStateInTwoLines) {
 
 struct FrameChangeCase {
   const char* name;
-  void (*change)(sim::render::Frame&);
+  void (*change)(sim::frame::Frame&);
 };
 
-sim::render::Frame AFrame() {
-  sim::render::Frame frame;
+sim::frame::Frame AFrame() {
+  sim::frame::Frame frame;
   frame.width = 256;
   frame.height = 256;
   frame.title = "Atmosphere: Earth";
   frame.texts = {{5, 20, 0x00FF00, "Altitude   (km):   1.000"}};
-  sim::render::GraphFrame graph;
+  sim::frame::GraphFrame graph;
   graph.title = "Temperature";
   graph.axisTitle[0] = "Altitude: km";
   graph.plots = {{0, {{0.0f, 288.15f}, {1.0f, 281.65f}}}};
@@ -265,35 +265,35 @@ sim::render::Frame AFrame() {
 }
 
 const FrameChangeCase kFrameChanges[] = {
-    {"size", [](sim::render::Frame& f) { f.height = 200; }},
-    {"title", [](sim::render::Frame& f) { f.title.reset(); }},
-    {"text", [](sim::render::Frame& f) { f.texts[0].text = "Altitude   (km):   1.001"; }},
-    {"text_place", [](sim::render::Frame& f) { f.texts[0].y = 40; }},
-    {"text_colour", [](sim::render::Frame& f) { f.texts[0].colour = 0x00FFFF; }},
-    {"one_text_more", [](sim::render::Frame& f) { f.texts.push_back(f.texts[0]); }},
-    {"graph_place", [](sim::render::Frame& f) { f.graphs[0].top = 80; }},
-    {"graph_title", [](sim::render::Frame& f) { f.graphs[0].title = "Pressure"; }},
-    {"axis_title", [](sim::render::Frame& f) { f.graphs[0].axisTitle[1] = "Temp: K"; }},
-    {"auto_range", [](sim::render::Frame& f) { f.graphs[0].autoRange[1] = true; }},
+    {"size", [](sim::frame::Frame& f) { f.height = 200; }},
+    {"title", [](sim::frame::Frame& f) { f.title.reset(); }},
+    {"text", [](sim::frame::Frame& f) { f.texts[0].text = "Altitude   (km):   1.001"; }},
+    {"text_place", [](sim::frame::Frame& f) { f.texts[0].y = 40; }},
+    {"text_colour", [](sim::frame::Frame& f) { f.texts[0].colour = 0x00FFFF; }},
+    {"one_text_more", [](sim::frame::Frame& f) { f.texts.push_back(f.texts[0]); }},
+    {"graph_place", [](sim::frame::Frame& f) { f.graphs[0].top = 80; }},
+    {"graph_title", [](sim::frame::Frame& f) { f.graphs[0].title = "Pressure"; }},
+    {"axis_title", [](sim::frame::Frame& f) { f.graphs[0].axisTitle[1] = "Temp: K"; }},
+    {"auto_range", [](sim::frame::Frame& f) { f.graphs[0].autoRange[1] = true; }},
     {"axis_ticks",
-     [](sim::render::Frame& f) { f.graphs[0].axes[1] = sim::render::AxisFrom(280.0f, 290.0f); }},
-    {"character_cell", [](sim::render::Frame& f) { f.charHeight = 11; }},
-    {"a_point", [](sim::render::Frame& f) { f.graphs[0].plots[0].points[1].second = 281.6f; }},
+     [](sim::frame::Frame& f) { f.graphs[0].axes[1] = sim::frame::AxisFrom(280.0f, 290.0f); }},
+    {"character_cell", [](sim::frame::Frame& f) { f.charHeight = 11; }},
+    {"a_point", [](sim::frame::Frame& f) { f.graphs[0].plots[0].points[1].second = 281.6f; }},
     {"a_point_more",
-     [](sim::render::Frame& f) {
+     [](sim::frame::Frame& f) {
        f.graphs[0].plots[0].points.push_back({2.0f, 275.0f});
      }},
-    {"plot_colour", [](sim::render::Frame& f) { f.graphs[0].plots[0].colour = 1; }},
-    {"no_graph", [](sim::render::Frame& f) { f.graphs.clear(); }},
-    {"button_label", [](sim::render::Frame& f) { f.buttonLabels[1] = "PLT"; }},
+    {"plot_colour", [](sim::frame::Frame& f) { f.graphs[0].plots[0].colour = 1; }},
+    {"no_graph", [](sim::frame::Frame& f) { f.graphs.clear(); }},
+    {"button_label", [](sim::frame::Frame& f) { f.buttonLabels[1] = "PLT"; }},
     {"a_nan_point",
-     [](sim::render::Frame& f) { f.graphs[0].plots[0].points[0].second = std::nanf(""); }},
+     [](sim::frame::Frame& f) { f.graphs[0].plots[0].points[0].second = std::nanf(""); }},
 };
 
 class FrameChange : public ::testing::TestWithParam<FrameChangeCase> {};
 
 TEST_P(FrameChange, IsSeen) {
-  sim::render::Frame changed = AFrame();
+  sim::frame::Frame changed = AFrame();
   GetParam().change(changed);
   EXPECT_FALSE(sim::live::SameFrame(AFrame(), changed));
 }

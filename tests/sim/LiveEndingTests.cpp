@@ -99,6 +99,7 @@ class LiveEnding : public ::testing::Test {
     options.transcriptPath = folder_ / "transcript.jsonl";
     options.scale = 1;
     options.pilot = &pilot;
+    options.paintOutputs.push_back(&pilot);  // as corvane-sim --live wires it
     options.outputs = &outputs;
     sim::app::Fly(scenario, options);
     return pilot.EndedBy();

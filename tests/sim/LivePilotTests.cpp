@@ -184,6 +184,7 @@ class LivePilot : public ::testing::Test {
     options.transcriptPath = session.folder / "transcript.jsonl";
     options.scale = 1;
     options.pilot = &pilot;
+    options.paintOutputs.push_back(&pilot);  // as corvane-sim --live wires it
     options.outputs = &outputs;
     session.log = sim::app::Fly(scenario, options);
     session.transcript = ReadTranscript(options.transcriptPath);

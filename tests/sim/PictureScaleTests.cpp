@@ -12,6 +12,7 @@
 namespace corvane_test {
 namespace {
 
+namespace frame = sim::frame;
 namespace render = sim::render;
 
 constexpr std::uint32_t kWidth = 256;
@@ -51,8 +52,8 @@ Ink GreenInk(const render::Surface& surface) {
   return ink;
 }
 
-render::Frame TextFrame() {
-  render::Frame frame;
+frame::Frame TextFrame() {
+  frame::Frame frame;
   frame.width = kWidth;
   frame.height = kHeight;
   frame.texts.push_back({40, 100, 0x00FF00, "Altitude   (km):   12.00"});

@@ -2,9 +2,11 @@
 // recorded, the character cell the host wrote into the display, and for every graph drawn, its
 // titles, auto-range flags or set ranges, each axis's range and ticks as the host stored them,
 // and the points read through the module's pointers at that moment (the buffers change with the
-// next sample). The renderer and the transcript both work from this, never from the live buffers.
+// next sample). The pictures, the transcript and the live window all work from this, never from
+// the live buffers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +16,7 @@
 #include "simhost/Displays.h"
 #include "simhost/GraphArithmetic.h"
 
-namespace sim::render {
+namespace sim::frame {
 
 using simhost::PlotRecord;
 using simhost::TextRecord;
@@ -71,4 +73,4 @@ std::vector<std::pair<float, float>> RingOrder(const PlotRecord& plot);
 // host does when it draws the panel around a display.
 Frame Capture(const HostDisplay& display);
 
-}  // namespace sim::render
+}  // namespace sim::frame

@@ -5,7 +5,7 @@
 
 #include "simhost/HostAccess.h"
 
-namespace sim::render {
+namespace sim::frame {
 
 using simhost::Canvas;
 using simhost::GraphRecord;
@@ -91,4 +91,4 @@ Frame Capture(const HostDisplay& display) {
   return frame;
 }
 
-}  // namespace sim::render
+}  // namespace sim::frame
