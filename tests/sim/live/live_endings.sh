@@ -17,7 +17,9 @@ cd "$work" || exit 1
 # start_x: an X server of its own in $xserver, its display in $display.
 start_x() {
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # -noreset: an X server resets when its last client leaves, and a session started in that moment
+  # finds no server ("x11 not available"); the cases of one server follow each other at once.
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xserver=$!
   local number=""
   read -r -t 30 number <&"$fd" || true
