@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "WholeFile.h"
 #include "sim/frame/Frame.h"
 #include "sim/render/DisplayRaster.h"
 
@@ -91,18 +92,12 @@ bool WritePicture(const HostDisplay& display, const std::string& path, std::stri
     DrawShapes(cr.get(), display.lastPaint);
   }
   cairo_surface_flush(surface.get());
-  const std::string temporary = path + ".part";
-  if (cairo_surface_write_to_png(surface.get(), temporary.c_str()) != CAIRO_STATUS_SUCCESS) {
-    ::unlink(temporary.c_str());
-    error = "cannot write " + path;
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteWhole(
+      path,
+      [&surface](const std::string& temporary) {
+        return cairo_surface_write_to_png(surface.get(), temporary.c_str()) == CAIRO_STATUS_SUCCESS;
+      },
+      error);
 }
 
 }  // namespace validate

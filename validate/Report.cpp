@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "WholeFile.h"
+
 namespace validate {
 
 namespace {
@@ -105,23 +107,15 @@ bool WriteJson(const std::string& path, const Options& options, const std::vecto
                                  {"seed", options.seed},     {"host", HostName(options)},
                                  {"arch", options.arch},     {"status", ExitStatus(results)},
                                  {"checks", checks}};
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream file(temporary, std::ios::trunc);
-    file << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    file.close();
-    if (!file) {
-      ::unlink(temporary.c_str());
-      error = "cannot write " + path;
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteWhole(
+      path,
+      [&report](const std::string& temporary) {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        file.close();
+        return static_cast<bool>(file);
+      },
+      error);
 }
 
 }  // namespace validate

@@ -11,8 +11,8 @@
 namespace validate {
 
 void WriteReport(std::ostream& out, const Options& options, const std::vector<Result>& results);
-// False, with `error`, when the file cannot be written (it is written under a temporary name and
-// renamed when complete).
+// False, with `error`, when the file cannot be written (it is written whole or not at all:
+// WholeFile.h).
 bool WriteJson(const std::string& path, const Options& options, const std::vector<Result>& results,
                std::string& error);
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "GridLines.h"
 #include "sim/frame/Frame.h"
 #include "sim/render/DisplayRaster.h"
 #include "sim/render/GraphGeometry.h"
@@ -33,18 +34,6 @@ simhost::AxisTicks Ticks(float min, float max) { return frame::AxisFrom(min, max
 
 render::GraphBox Box(float xmin, float xmax, float ymin, float ymax) {
   return render::BoxOf(256, 8, 14, 89, 253, Ticks(xmin, xmax), Ticks(ymin, ymax));
-}
-
-std::vector<int> Pixels(const std::vector<render::GridLine>& lines) {
-  std::vector<int> pixels;
-  for (const render::GridLine& line : lines) pixels.push_back(line.pixel);
-  return pixels;
-}
-
-std::vector<std::string> Labels(const std::vector<render::GridLine>& lines) {
-  std::vector<std::string> labels;
-  for (const render::GridLine& line : lines) labels.push_back(line.label);
-  return labels;
 }
 
 TEST(GraphFrame, StandsThreeCellsInAndHalfACellIntoTheBand) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GridLines.h"
 #include "SimFlight.h"
 #include "sim/render/GraphPainter.h"
 #include "sim/render/Panel.h"
@@ -201,18 +202,6 @@ std::string TitleWithSuffix(const std::string& title, float tickscale) {
   std::ostringstream text;
   text << title << " x " << 1.0 / tickscale;
   return text.str();
-}
-
-std::vector<int> Pixels(const std::vector<render::GridLine>& lines) {
-  std::vector<int> pixels;
-  for (const render::GridLine& line : lines) pixels.push_back(line.pixel);
-  return pixels;
-}
-
-std::vector<std::string> Labels(const std::vector<render::GridLine>& lines) {
-  std::vector<std::string> labels;
-  for (const render::GridLine& line : lines) labels.push_back(line.label);
-  return labels;
 }
 
 // Checks one laid-out graph against the host's rules; returns the expected grids for the axes.
