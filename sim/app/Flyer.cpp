@@ -11,6 +11,8 @@
 #include "../frame/Frame.h"
 #include "../render/PictureWriter.h"
 #include "../scenario/Flight.h"
+#include "../scenario/JsonReader.h"
+#include "../scenario/MessageText.h"
 #include "../transcript/Transcript.h"
 #include "simhost/CallGuard.h"
 #include "simhost/Host.h"
@@ -77,6 +79,38 @@ void CheckOutputs(const scenario::Scenario& scenario, const FlightOptions& optio
     outputs.Reserve(
         options.pictureDir / PictureName(++number, digits, event, CarriedAt(scenario, event.t)),
         "the picture");
+  }
+}
+
+// The mode a display opens in: the one its open event names, or else the first the module
+// registered, which for Corvane is "Corvane".
+// A module that has since unregistered every mode gets no display.
+std::string ModeOf(const Event& event, const Host& host) {
+  if (!event.mode.empty()) return event.mode;
+  const std::vector<simhost::RegisteredMode>& modes = host.displays.Modes();
+  return modes.empty() ? std::string() : modes.front().name;
+}
+
+// Every display must open in a mode of the module's: one it did not register would leave the
+// flight without a picture of it, so the scenario is refused before anything is flown or written.
+void CheckModes(const scenario::Scenario& scenario, const Host& host,
+                const std::string& modulePath) {
+  const std::vector<simhost::RegisteredMode>& modes = host.displays.Modes();
+  const scenario::Reader read(scenario.source);
+  for (const Event& event : scenario.events) {
+    if (event.kind != EventKind::Open) continue;
+    if (modes.empty()) {
+      read.Fail(event.path, "display " + scenario::Quoted(event.display) +
+                                " cannot open: the module " + scenario::Quoted(modulePath) +
+                                " registered no display mode");
+    }
+    if (event.mode.empty() || host.displays.FindMode(event.mode) != nullptr) continue;
+    std::string registered;
+    for (const simhost::RegisteredMode& mode : modes)
+      registered += (registered.empty() ? "" : ", ") + scenario::Quoted(mode.name);
+    read.Fail(scenario::Child(event.path, "mode"),
+              "the module registered no mode " + scenario::Quoted(event.mode) + "; its " +
+                  (modes.size() == 1 ? "mode is " : "modes are ") + registered);
   }
 }
 
@@ -238,9 +272,11 @@ class FlightRun : public Cockpit {
 
   void Open(const Event& event, double t) {
     OBJHANDLE vessel = event.vessel.empty() ? nullptr : flight_.Find(event.vessel);
-    const std::optional<int> id = host_.OpenDisplay(event.width, event.height, vessel);
+    const std::string mode = ModeOf(event, host_);
+    const std::optional<int> id = host_.OpenDisplay(mode, event.width, event.height, vessel);
     if (id) displays_[event.display] = *id;
     json arguments = {{"display", event.display},
+                      {"mode", mode},
                       {"width", event.width},
                       {"height", event.height},
                       {"vessel", event.vessel.empty() ? json(nullptr) : json(event.vessel)}};
@@ -318,6 +354,7 @@ FlightLog Fly(const scenario::Scenario& scenario, const FlightOptions& options) 
   if (!host.LoadModule(options.modulePath, error)) {
     throw FlightError(options.modulePath + ": cannot load the module: " + error);
   }
+  CheckModes(scenario, host, options.modulePath);
   // From here on, a failure takes back what this run wrote and made (the set, destroyed).
   outputs.MakeFolder(options.pictureDir, "the picture folder");
   output::OutputFile& file = outputs.Open(options.transcriptPath, "the transcript");

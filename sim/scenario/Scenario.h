@@ -37,6 +37,7 @@ struct Event {
   std::string path;                         // where in the file it stands, e.g. "/events/3"
   std::string display;                      // open, close, key, button, paint
   std::string vessel;                       // focus, remove; open (empty: the focus vessel)
+  std::string mode;                         // open (empty: the module's first registered)
   std::uint32_t width = 256, height = 256;  // open
   std::uint32_t key = 0;                    // key: the host's key code
   int button = 0;                           // button

@@ -226,7 +226,7 @@ class Parser {
       case EventKind::Remove:
         return {"t", "event", "vessel"};
       case EventKind::Open:
-        return {"t", "event", "display", "width", "height", "vessel"};
+        return {"t", "event", "display", "mode", "width", "height", "vessel"};
       case EventKind::Close:
         return {"t", "event", "display"};
       case EventKind::Key:
@@ -273,6 +273,7 @@ class Parser {
           read_.Fail(Child(path, "display"),
                      "display " + Quoted(event.display) + " is open already");
         }
+        if (read_.Has(object, "mode")) event.mode = read_.Name(object, path, "mode");
         if (read_.Has(object, "width"))
           event.width =
               static_cast<std::uint32_t>(read_.Integer(object, path, "width", 1, kLargestDisplay));

@@ -49,6 +49,7 @@ std::string EventLine(const Event& event, double t) {
       break;
     case EventKind::Open:
       object["display"] = event.display;
+      if (!event.mode.empty()) object["mode"] = event.mode;
       object["width"] = event.width;
       object["height"] = event.height;
       if (!event.vessel.empty()) object["vessel"] = event.vessel;

@@ -98,6 +98,16 @@ const BadScenario kBadScenarios[] = {
      WithEvents(
          R"({"t": 0, "event": "open", "display": "mfd"}, {"t": 1, "event": "open", "display": "mfd"})"),
      "case.json: at /events/1/display: display \"mfd\" is open already"},
+    {"mode_that_is_empty", WithEvents(R"({"t": 0, "event": "open", "display": "mfd", "mode": ""})"),
+     "case.json: at /events/0/mode: must not be empty"},
+    {"mode_that_is_no_text",
+     WithEvents(R"({"t": 0, "event": "open", "display": "mfd", "mode": 3})"),
+     "case.json: at /events/0/mode: expected a text, found number"},
+    {"mode_on_another_event",
+     WithEvents(
+         R"({"t": 0, "event": "open", "display": "mfd"}, {"t": 0, "event": "paint", "display": "mfd", "mode": "Corvane"})"),
+     "case.json: at /events/1/mode: unknown key \"mode\"; expected one of \"t\", \"event\", "
+     "\"display\", \"picture\""},
     {"display_too_wide",
      WithEvents(R"({"t": 0, "event": "open", "display": "mfd", "width": 5000})"),
      "case.json: at /events/0/width: must be from 1 to 4096, found 5000"},
@@ -227,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Scenario, BadScenarios, ::testing::ValuesIn(kBadScenari
 TEST(ScenarioFile, AGoodOneReadsIntoBodiesVesselsAndEventsInOrder) {
   const auto scenario = ParseScenario(WithEvents(R"(
       {"t": 0, "event": "open", "display": "mfd", "width": 320, "height": 240, "vessel": "A"},
+      {"t": 0, "event": "open", "display": "log", "mode": "Probe Log"},
       {"t": 1, "event": "key", "display": "mfd", "key": "l"},
       {"t": 2, "event": "button", "display": "mfd", "button": 4, "flags": 3},
       {"t": 3, "event": "answer", "text": null},
@@ -240,19 +251,22 @@ TEST(ScenarioFile, AGoodOneReadsIntoBodiesVesselsAndEventsInOrder) {
   ASSERT_EQ(scenario.vessels.size(), 2u);
   EXPECT_FALSE(scenario.vessels[1].body.has_value());
   EXPECT_EQ(scenario.focus, "A") << "the first vessel has the focus when none is named";
-  ASSERT_EQ(scenario.events.size(), 6u);
+  ASSERT_EQ(scenario.events.size(), 7u);
   const auto& e = scenario.events;
   EXPECT_EQ(e[0].kind, EventKind::Open);
   EXPECT_EQ(e[0].width, 320u);
   EXPECT_EQ(e[0].height, 240u);
   EXPECT_EQ(e[0].vessel, "A");
-  EXPECT_EQ(e[1].key, 38u) << "L, the clear key";
-  EXPECT_EQ(e[2].button, 4);
-  EXPECT_EQ(e[2].flags, 3);
-  EXPECT_FALSE(e[3].text.has_value()) << "null text cancels the box";
-  EXPECT_EQ(e[4].text, " A") << "typed text is kept exactly, blanks included";
-  EXPECT_EQ(e[5].picture, "five");
-  EXPECT_EQ(e[5].path, "/events/5");
+  EXPECT_EQ(e[0].mode, "") << "no mode named: the module's first";
+  EXPECT_EQ(e[1].mode, "Probe Log") << "a mode name is kept exactly, blanks included";
+  EXPECT_EQ(e[1].width, 256u);
+  EXPECT_EQ(e[2].key, 38u) << "L, the clear key";
+  EXPECT_EQ(e[3].button, 4);
+  EXPECT_EQ(e[3].flags, 3);
+  EXPECT_FALSE(e[4].text.has_value()) << "null text cancels the box";
+  EXPECT_EQ(e[5].text, " A") << "typed text is kept exactly, blanks included";
+  EXPECT_EQ(e[6].picture, "five");
+  EXPECT_EQ(e[6].path, "/events/6");
 }
 
 TEST(ScenarioFile, TheBuiltInDefaultClimbsAboveItsCeiling) {

@@ -28,7 +28,7 @@ constexpr const char* kEverything = R"({"description": "all of it", "step": 0.5,
   "focus": "B",
   "events": [
     {"t": 0, "event": "open", "display": "one", "width": 320, "height": 200, "vessel": "A"},
-    {"t": 0, "event": "open", "display": "two"},
+    {"t": 0, "event": "open", "display": "two", "mode": "Probe Log"},
     {"t": 1.5, "event": "key", "display": "one", "key": 50},
     {"t": 2, "event": "button", "display": "two", "button": 7, "flags": 4},
     {"t": 2, "event": "answer", "text": "Lander"},
@@ -70,6 +70,7 @@ TEST(SessionRecord, WrittenAsLinesReadsBackAsTheSameScenario) {
     EXPECT_EQ(b.kind, a.kind);
     EXPECT_EQ(b.display, a.display);
     EXPECT_EQ(b.vessel, a.vessel);
+    EXPECT_EQ(b.mode, a.mode);
     EXPECT_EQ(b.width, a.width);
     EXPECT_EQ(b.height, a.height);
     EXPECT_EQ(b.key, a.key);

@@ -55,12 +55,12 @@ const nlohmann::json& FlownScenario::Paint(const std::string& picture) const {
 
 namespace {
 
-FlownScenario FlyParsed(const sim::scenario::Scenario& scenario, const std::string& name,
-                        int scale) {
+FlownScenario FlyParsed(const sim::scenario::Scenario& scenario, const std::string& name, int scale,
+                        const std::string& module = CORVANE_MODULE_PATH) {
   FlownScenario flown;
   flown.folder = FreshFolder(name);
   sim::app::FlightOptions options;
-  options.modulePath = CORVANE_MODULE_PATH;
+  options.modulePath = module;
   options.pictureDir = flown.folder;
   options.transcriptPath = flown.folder / "transcript.jsonl";
   options.scale = scale;
@@ -73,6 +73,12 @@ FlownScenario FlyParsed(const sim::scenario::Scenario& scenario, const std::stri
 
 FlownScenario FlyScenario(const std::string& json, const std::string& name, int scale) {
   return FlyParsed(sim::scenario::ParseScenario(json, name + ".json"), name, scale);
+}
+
+FlownScenario FlyScenarioOn(const std::string& module, const std::string& json,
+                            const std::string& name) {
+  return FlyParsed(sim::scenario::ParseScenario(json, name + ".json"), name,
+                   sim::render::kDefaultScale, module);
 }
 
 FlownScenario FlyScenarioFile(const std::string& file, const std::string& name, int scale) {

@@ -25,6 +25,9 @@ struct FlownScenario {
 // Throws what parsing or flying throws. `scale` is the pictures' (see --scale).
 FlownScenario FlyScenario(const std::string& json, const std::string& name,
                           int scale = sim::render::kDefaultScale);
+// The same with another module than this build's (a fixture's path).
+FlownScenario FlyScenarioOn(const std::string& module, const std::string& json,
+                            const std::string& name);
 // The same for a scenario file of sim/scenarios/ (`file`, such as "venus-landing.json"), read as
 // corvane-sim reads the file it is given.
 FlownScenario FlyScenarioFile(const std::string& file, const std::string& name,

@@ -51,6 +51,11 @@ expect_refusal() {
 printf '{\n  "duration": 10,\n  "vessels": [{"name": "A", "body": "Moon", "trajectory": [[0, 0]]}]\n}\n' >"$work/bad.json"
 expect_refusal "a body that does not exist" "$work/bad.json: at /vessels/0/body: no body is named \"Moon\"" \
   "$sim" "$work/bad.json" --out "$work/refused" --transcript "$work/refused.jsonl"
+# A mode the module did not register is found once it is loaded, before anything is written.
+printf '{"duration": 10, "vessels": [{"name": "A", "body": null}],\n "events": [{"t": 0, "event": "open", "display": "mfd", "mode": "Probe"}]}\n' >"$work/mode.json"
+expect_refusal "a mode the module did not register" \
+  "$work/mode.json: at /events/0/mode: the module registered no mode \"Probe\"; its mode is \"Corvane\"" \
+  "$sim" "$work/mode.json" --out "$work/refused" --transcript "$work/refused.jsonl"
 printf '{"duration": 10,\n "vessels": [' >"$work/cut.json"
 expect_refusal "a file cut short" "$work/cut.json: line 2" \
   "$sim" "$work/cut.json" --out "$work/refused" --transcript "$work/refused.jsonl"
