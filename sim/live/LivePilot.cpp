@@ -663,8 +663,10 @@ HelpView LivePilot::Help() const {
     lines.push_back(*at == 0   ? "In the host: left Shift+key, display 1"
                     : *at == 1 ? "In the host: right Shift+key, display 2"
                                : "In the host: no Shift+key (displays 1, 2 only)");
+    // The key of the mode the framed display shows, whichever mode of the module's that is.
+    const HostDisplay* shown = host.displays.Find(panel.id);
     for (const RegisteredMode& mode : host.displays.Modes()) {
-      if (mode.name == "Corvane")
+      if (shown != nullptr && mode.name == shown->mode)
         lines.push_back("Mode key on the host's mode page: " + KeyName(mode.key));
     }
   }
