@@ -28,9 +28,8 @@ using scenario::EventKind;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kFigureInterval = std::chrono::seconds(1);
-// The host paints a display at most 10 times a second of real time; a status line that only
-// counts the time on is drawn no more often either.
-constexpr auto kPaintInterval = std::chrono::milliseconds(100);
+// A status line that only counts the time on is drawn no more often than the host paints.
+constexpr auto kStatusInterval = LiveClock::kPaintInterval;
 // However long nothing is due, the pilot looks up this often: a clock that jumped cannot stall it.
 constexpr auto kLongestWait = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
@@ -93,6 +92,7 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
       record_(scenario, options_.recordPath, options_.outputs),
+      clock_(options_.refresh),
       room_(window.Screen()) {
   // Ctrl+C in the terminal, a hang-up or a kill ends the session as Ctrl+Q does, its outputs
   // written; a second one stops at once.
@@ -137,14 +137,14 @@ void LivePilot::OnPaint(const frame::Paint& paint) {
 
 bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) {
   cockpit_ = &cockpit;
-  stepTime_ = t;
+  const Clock::time_point stepped = Clock::now();
+  clock_.StepTaken(t, stepped);
   ++steps_;
   record_.Open();
   ended_ = !next;
   if (!started_) {
     started_ = true;
-    simClock_ = t;
-    lastTick_ = nextFrame_ = Clock::now();
+    nextFrame_ = stepped;
   }
   TakeEvents();  // the displays the step's events opened or closed, before any click lands
   for (;;) {
@@ -162,8 +162,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     }
 
     now = Clock::now();
-    if (!paused_) simClock_ += std::chrono::duration<double>(now - lastTick_).count() * speed_;
-    lastTick_ = now;
+    clock_.Tick(now);
     TakeEvents();
     if (visible_) Refresh(now);
     if (awaited_) pumpNow_ = true;  // the injected input is still on its way
@@ -172,9 +171,9 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
       if (!pumpNow_) scriptReady_ = true;
     }
     RunScript(now);
-    if (next && !paused_ && simClock_ >= *next && !pumpNow_) {
+    if (next && !clock_.Paused() && clock_.Sim() >= *next && !pumpNow_) {
       if (!ScriptHoldsTheClock()) return true;
-      simClock_ = *next;  // no backlog of steps builds up while the script holds them
+      clock_.HoldAt(*next);  // no backlog of steps builds up while the script holds them
     }
   }
 }
@@ -182,23 +181,15 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
 int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
   if (pumpNow_ || ScriptRunsNow()) return 0;
   Clock::time_point until = now + kLongestWait;
-  if (next && !paused_ && !ScriptHoldsTheClock()) {
-    const std::chrono::duration<double> toStep(std::max(0.0, *next - simClock_) / speed_);
-    until = std::min(until, now + std::chrono::duration_cast<Clock::duration>(toStep));
-  }
+  if (next && !clock_.Paused() && !ScriptHoldsTheClock())
+    until = std::min(until, now + clock_.RealTimeUntil(*next));
   if (visible_) {
     for (const Panel& panel : panels_) {
       if (Host::Get().displays.Find(panel.id) == nullptr) continue;
-      const Clock::time_point earliest = panel.lastPaint + kPaintInterval;
       if (PaintAsked(panel)) {
-        until = std::min(until, earliest);
-      } else if (!paused_) {
-        // Its refresh interval of simulation time, in real time at this speed.
-        const std::chrono::duration<double> toRefresh(
-            std::max(0.0, panel.lastPaintSim + options_.refresh - simClock_) / speed_);
-        until = std::min(
-            until,
-            std::max(earliest, now + std::chrono::duration_cast<Clock::duration>(toRefresh)));
+        until = std::min(until, panel.lastPaint + LiveClock::kPaintInterval);
+      } else if (!clock_.Paused()) {
+        until = std::min(until, clock_.RefreshAt(panel.lastPaint, panel.lastPaintSim, now));
       }
     }
   }
@@ -214,7 +205,7 @@ std::optional<LivePilot::Clock::time_point> LivePilot::FrameDue() const {
   if (!scriptReady_ || (visible_ && dirty_)) return nextFrame_;
   if (!visible_) return std::nullopt;  // nothing can be seen: drawn once shown again
   if (Joined(StatusLines()) == shownStatus_ && Title() == shownTitle_) return std::nullopt;
-  return std::max(nextFrame_, lastFrame_ + kPaintInterval);
+  return std::max(nextFrame_, lastFrame_ + kStatusInterval);
 }
 
 bool LivePilot::PaintAsked(const Panel& panel) const {
@@ -345,13 +336,11 @@ void LivePilot::HandleKey(const Input& input) {
     case usage::k2:
     case usage::k3:
     case usage::k4:
-      speed_ = kSpeeds[input.usage - usage::k1];
-      simClock_ = stepTime_;  // steps owed at the old speed are not rushed through at the new one
+      clock_.SetSpeed(kSpeeds[input.usage - usage::k1]);
       return;
     case usage::kSpace:
     case usage::kPause:
-      paused_ = !paused_;
-      simClock_ = stepTime_;  // a pause holds the display at the step it has seen
+      clock_.TogglePause();
       return;
     case usage::kTab:
       if (!panels_.empty()) {
@@ -414,7 +403,7 @@ void LivePilot::HandleBoxKey(const Input& input) {
 }
 
 void LivePilot::Command(const Event& event) {
-  cockpit_->Carry(event, stepTime_);
+  cockpit_->Carry(event, clock_.StepTime());
   TakeEvents();
 }
 
@@ -538,7 +527,7 @@ void LivePilot::TakeEvents() {
       if (display != nullptr && painted != painted_.end()) {
         panel->invalidations = display->invalidations;
         panel->lastPaint = Clock::now();
-        panel->lastPaintSim = simClock_;
+        panel->lastPaintSim = clock_.Sim();
         panel->paintNow = false;
         ++modulePaints_;
         TakeFrame(*panel, painted->second);
@@ -553,13 +542,11 @@ void LivePilot::TakeEvents() {
 }
 
 void LivePilot::Refresh(Clock::time_point now) {
-  // As the host paints: when asked, or at the refresh interval of simulation time (which does
-  // not pass while paused), and never sooner than a tenth of a second of real time after the last.
+  // As the host paints: when asked, or when its refresh falls due, as the clock paces them.
   for (Panel& panel : panels_) {
     if (Host::Get().displays.Find(panel.id) == nullptr) continue;
-    if (now - panel.lastPaint < kPaintInterval) continue;
-    const bool due = !paused_ && simClock_ >= panel.lastPaintSim + options_.refresh;
-    if (PaintAsked(panel) || due) PaintPanel(panel, now);
+    if (!clock_.MayPaint(panel.lastPaint, now)) continue;
+    if (PaintAsked(panel) || clock_.RefreshDue(panel.lastPaintSim)) PaintPanel(panel, now);
   }
 }
 
@@ -572,7 +559,7 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   const HostDisplay& display = host.displays.Get(panel.id);
   panel.invalidations = display.invalidations;
   panel.lastPaint = now;
-  panel.lastPaintSim = simClock_;
+  panel.lastPaintSim = clock_.Sim();
   panel.paintNow = false;
   TakeFrame(panel, frame::Capture(display));
 }
@@ -606,8 +593,8 @@ std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
     return parts;
   }
   const Host& host = Host::Get();
-  parts.push_back({"t = " + Seconds(stepTime_) + " s", ""});
-  parts.push_back({paused_ ? "paused" : "x" + std::to_string(speed_), ""});
+  parts.push_back({"t = " + Seconds(clock_.StepTime()) + " s", ""});
+  parts.push_back({clock_.Paused() ? "paused" : "x" + std::to_string(clock_.Speed()), ""});
   const SimObject* focus = host.world.LiveVessel(host.world.Focus());
   if (focus != nullptr)
     parts.push_back({"Focus: ", frame::TextAsUtf8(focus->name)});
@@ -628,7 +615,7 @@ std::vector<std::string> LivePilot::StatusLines() const {
 }
 
 std::string LivePilot::Title() const {
-  std::string state = paused_ ? "paused" : "running x" + std::to_string(speed_);
+  std::string state = clock_.Paused() ? "paused" : "running x" + std::to_string(clock_.Speed());
   if (ended_) state = "end of flight";
   return options_.name + " - " + state + " - Corvane (corvane-sim --live)";
 }
@@ -741,14 +728,14 @@ bool LivePilot::ScriptHoldsTheClock() const {
   if (scriptNext_ >= options_.script.size()) return false;
   const ScriptStep& step = options_.script[scriptNext_];
   if (step.kind == ScriptStep::Kind::Wait) return false;
-  return step.kind != ScriptStep::Kind::Until || stepTime_ >= step.until;
+  return step.kind != ScriptStep::Kind::Until || clock_.StepTime() >= step.until;
 }
 
 // The script has a step to take at once: it is ready, and its next step waits for nothing.
 bool LivePilot::ScriptRunsNow() const {
   if (!scriptReady_ || scriptNext_ >= options_.script.size()) return false;
   const ScriptStep& step = options_.script[scriptNext_];
-  if (step.kind == ScriptStep::Kind::Until) return stepTime_ >= step.until || ended_;
+  if (step.kind == ScriptStep::Kind::Until) return clock_.StepTime() >= step.until || ended_;
   if (step.kind == ScriptStep::Kind::Wait) return !waitEnds_;
   return true;
 }
@@ -770,7 +757,7 @@ void LivePilot::RunScript(Clock::time_point now) {
   };
   switch (step.kind) {
     case ScriptStep::Kind::Until:
-      if (stepTime_ < step.until && !ended_) return;
+      if (clock_.StepTime() < step.until && !ended_) return;
       ++scriptNext_;
       scriptReady_ = false;  // the next step sees the window drawn at this time
       return;

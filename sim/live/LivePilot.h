@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveClock.h"
 #include "LiveError.h"
 #include "LiveLayout.h"
 #include "LiveView.h"
@@ -135,15 +136,10 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   std::string notWrittenReason_;  // the last one's
   app::Cockpit* cockpit_ = nullptr;
 
-  // The clocks: the simulation's runs at speed_ times real time unless paused.
+  LiveClock clock_;
   bool started_ = false;
-  bool synced_ = false;    // the panels follow the open displays
-  double stepTime_ = 0.0;  // the last step's time: what the module has seen
-  double simClock_ = 0.0;
+  bool synced_ = false;  // the panels follow the open displays
   bool ended_ = false;
-  bool paused_ = false;
-  int speed_ = 1;
-  Clock::time_point lastTick_{};
   Clock::time_point lastPump_{};
   Clock::time_point nextFrame_{};
   Clock::time_point lastFrame_{};
