@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "FrameChange.h"
 #include "KeyCodes.h"
 #include "sim/frame/Utf8Text.h"
 #include "sim/output/SignalCleanup.h"
-#include "sim/render/PngFile.h"
 #include "sim/render/Text.h"
 #include "simhost/Host.h"
 
@@ -92,6 +90,7 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
       record_(scenario, options_.recordPath, options_.outputs),
+      script_(std::move(options_.script)),
       clock_(options_.refresh),
       room_(window.Screen()) {
   // Ctrl+C in the terminal, a hang-up or a kill ends the session as Ctrl+Q does, its outputs
@@ -168,20 +167,20 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     if (awaited_) pumpNow_ = true;  // the injected input is still on its way
     if (const auto due = FrameDue(); due && now >= *due) {
       DrawFrame(now);
-      if (!pumpNow_) scriptReady_ = true;
+      if (!pumpNow_) script_.FrameShown();
     }
     RunScript(now);
     if (next && !clock_.Paused() && clock_.Sim() >= *next && !pumpNow_) {
-      if (!ScriptHoldsTheClock()) return true;
+      if (!script_.HoldsTheClock(clock_.StepTime())) return true;
       clock_.HoldAt(*next);  // no backlog of steps builds up while the script holds them
     }
   }
 }
 
 int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
-  if (pumpNow_ || ScriptRunsNow()) return 0;
+  if (pumpNow_ || script_.RunsNow(clock_.StepTime(), ended_)) return 0;
   Clock::time_point until = now + kLongestWait;
-  if (next && !clock_.Paused() && !ScriptHoldsTheClock())
+  if (next && !clock_.Paused() && !script_.HoldsTheClock(clock_.StepTime()))
     until = std::min(until, now + clock_.RealTimeUntil(*next));
   if (visible_) {
     for (const Panel& panel : panels_) {
@@ -194,7 +193,7 @@ int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
     }
   }
   if (const auto due = FrameDue()) until = std::min(until, *due);
-  if (waitEnds_) until = std::min(until, *waitEnds_);
+  if (const auto waitEnds = script_.WaitEnds()) until = std::min(until, *waitEnds);
   if (until <= now) return 0;
   // Rounded up: woken a little late rather than early, to find nothing due yet.
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
@@ -202,7 +201,7 @@ int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
 
 std::optional<LivePilot::Clock::time_point> LivePilot::FrameDue() const {
   // The script goes on once a frame shows its last step.
-  if (!scriptReady_ || (visible_ && dirty_)) return nextFrame_;
+  if (!script_.Ready() || (visible_ && dirty_)) return nextFrame_;
   if (!visible_) return std::nullopt;  // nothing can be seen: drawn once shown again
   if (Joined(StatusLines()) == shownStatus_ && Title() == shownTitle_) return std::nullopt;
   return std::max(nextFrame_, lastFrame_ + kStatusInterval);
@@ -724,186 +723,28 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   shownStatus_ = statusKey;
 }
 
-bool LivePilot::ScriptHoldsTheClock() const {
-  if (scriptNext_ >= options_.script.size()) return false;
-  const ScriptStep& step = options_.script[scriptNext_];
-  if (step.kind == ScriptStep::Kind::Wait) return false;
-  return step.kind != ScriptStep::Kind::Until || clock_.StepTime() >= step.until;
-}
-
-// The script has a step to take at once: it is ready, and its next step waits for nothing.
-bool LivePilot::ScriptRunsNow() const {
-  if (!scriptReady_ || scriptNext_ >= options_.script.size()) return false;
-  const ScriptStep& step = options_.script[scriptNext_];
-  if (step.kind == ScriptStep::Kind::Until) return clock_.StepTime() >= step.until || ended_;
-  if (step.kind == ScriptStep::Kind::Wait) return !waitEnds_;
-  return true;
-}
-
 void LivePilot::RunScript(Clock::time_point now) {
-  if (!scriptReady_ || scriptNext_ >= options_.script.size()) return;
-  const ScriptStep& step = options_.script[scriptNext_];
-  std::vector<Input> inputs(1);
-  Input& input = inputs.front();
-  const auto buttonAt = [&]() -> std::pair<int, int> {
-    auto place = std::find_if(layout_.panels.begin(), layout_.panels.end(),
-                              [&](const PanelPlace& p) { return p.display == step.display; });
-    if (place == layout_.panels.end())
-      throw LiveError(step.where + ": no display \"" + step.display + "\" is open");
-    if (step.button < 0 || static_cast<std::size_t>(step.button) >= place->panel.buttons.size())
-      throw LiveError(step.where + ": the panel has no button " + std::to_string(step.button));
-    return ButtonCentre(layout_, static_cast<std::size_t>(place - layout_.panels.begin()),
-                        step.button);
-  };
-  switch (step.kind) {
-    case ScriptStep::Kind::Until:
-      if (clock_.StepTime() < step.until && !ended_) return;
-      ++scriptNext_;
-      scriptReady_ = false;  // the next step sees the window drawn at this time
-      return;
-    case ScriptStep::Kind::Wait:
-      if (!waitEnds_) {
-        waitEnds_ = now + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(step.until));
-      }
-      if (now < *waitEnds_) return;
-      waitEnds_.reset();
-      ++scriptNext_;
-      scriptReady_ = false;
-      return;
-    case ScriptStep::Kind::Snapshot:
-      Snapshot(step);
-      ++scriptNext_;
-      return;
-    case ScriptStep::Kind::Key:
-      input.kind = Input::Kind::Key;
-      input.usage = step.usage;
-      input.ctrl = step.ctrl;
-      input.shift = step.shift == "left"    ? Shift::Left
-                    : step.shift == "right" ? Shift::Right
-                                            : Shift::None;
-      break;
-    case ScriptStep::Kind::Click:
-    case ScriptStep::Kind::Press:
-    case ScriptStep::Kind::Release:
-    case ScriptStep::Kind::Hover: {
-      std::tie(input.x, input.y) = buttonAt();
-      input.kind = step.kind == ScriptStep::Kind::Hover     ? Input::Kind::Motion
-                   : step.kind == ScriptStep::Kind::Release ? Input::Kind::Release
-                                                            : Input::Kind::Press;
-      if (step.kind == ScriptStep::Kind::Click) {
-        Input release = input;
-        release.kind = Input::Kind::Release;
-        inputs.push_back(release);
-      }
-      break;
-    }
-    case ScriptStep::Kind::Leave:
-      input.kind = Input::Kind::Motion;
-      input.x = input.y = -1;
-      break;
-    case ScriptStep::Kind::Resize:
-      input.kind = Input::Kind::Resized;
-      input.width = step.width;
-      input.height = step.height;
-      break;
-    case ScriptStep::Kind::Minimise:
-      input.kind = Input::Kind::Hidden;
-      break;
-    case ScriptStep::Kind::Restore:
-      input.kind = Input::Kind::Shown;
-      break;
-    case ScriptStep::Kind::Type:
-      input.kind = Input::Kind::Text;
-      input.text = step.text;
-      break;
-  }
-  for (const Input& each : inputs) window_.Inject(each);
-  ++scriptNext_;
-  scriptReady_ = false;
+  const ScriptAction action = script_.Next(now, clock_.StepTime(), ended_, layout_);
+  if (action.snapshot != nullptr) Snapshot(*action.snapshot);
+  if (action.inputs.empty()) return;
+  for (const Input& each : action.inputs) window_.Inject(each);
   pumpNow_ = true;
-  awaited_ = inputs.back().kind;
+  awaited_ = action.inputs.back().kind;
 }
 
 void LivePilot::Snapshot(const ScriptStep& step) {
-  Picture shown = window_.ReadBack();
-  if (shown.pixels.empty()) throw LiveError(step.where + ": cannot read back the window");
-  render::Surface surface(cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(shown.pixels.data()), CAIRO_FORMAT_RGB24, shown.width,
-      shown.height, shown.width * 4));
-  using nlohmann::ordered_json;
-  const WindowFacts facts = window_.Facts();
-  // The glass in the window's pixels; pixel for pixel only where the picture is at its own size.
-  const bool ownSize =
-      facts.picture.width == layout_.width && facts.picture.height == layout_.height;
-  const auto rect = [&](double left, double top, double width, double height) {
-    return ordered_json{{"left", facts.pictureX + static_cast<int>(left)},
-                        {"top", facts.pictureY + static_cast<int>(top)},
-                        {"width", static_cast<int>(width)},
-                        {"height", static_cast<int>(height)}};
-  };
-  ordered_json glass = ordered_json::object();
-  ordered_json rims = ordered_json::object();
-  ordered_json buttons = ordered_json::object();
-  const double rim = 3.0 * layout_.scale;
-  for (const PanelPlace& place : layout_.panels) {
-    const render::Rect& g = place.panel.glass;
-    glass[place.display] = rect(place.left + g.left, g.top, g.Width(), g.Height());
-    // The rim round the glass: its top edge, where the display with the keys is framed.
-    rims[place.display] = rect(place.left + g.left - rim, g.top - rim, g.Width() + 2 * rim, rim);
-    ordered_json rects = ordered_json::array();
-    for (const render::Rect& b : place.panel.buttons)
-      rects.push_back(rect(place.left + b.left, b.top, b.Width(), b.Height()));
-    buttons[place.display] = rects;
-  }
-  // The status lines' right margin, which no text may reach.
-  const int margin = 6 * layout_.scale;
-  const ordered_json statusMargin =
-      rect(layout_.width - margin, layout_.statusTop, margin, layout_.height - layout_.statusTop);
-  const auto box = [](int x, int y, const Area& area) {
-    return ordered_json{{"x", x}, {"y", y}, {"width", area.width}, {"height", area.height}};
-  };
-  ordered_json sidecar{
-      {"scale", layout_.scale},
-      {"own_size", ownSize},
-      {"glass", glass},
-      {"rims", rims},
-      {"buttons", buttons},
-      {"status_margin", statusMargin},
-      {"window", box(facts.x, facts.y, facts.size)},
-      {"screen", box(facts.screenX, facts.screenY, facts.screen)},
-      {"picture", box(facts.pictureX, facts.pictureY, facts.picture)},
-      {"title", facts.title},
-      {"status", StatusLines()},
-      {"status_columns", statusColumns_},
-      {"keys_lines", keyLines_},
-      {"box",
-       boxShown_ && Host::Get().inputBox.IsOpen()
-           ? ordered_json{{"text", Host::Get().inputBox.Current()->text}, {"refused", boxRefused_}}
-           : ordered_json(nullptr)},
-      {"help", help_},
-      {"steps", steps_},
-      {"module_paints", modulePaints_},
-      {"wakeups", wakeups_},
-      {"frames", static_cast<long>(times_.draw.size())},
-  };
-  const std::string places = sidecar.dump() + "\n";
-  // The picture and its glass places, written as a run's outputs are: both or neither.
-  try {
-    output::OutputSet outputs;
-    output::OutputFile& picture = outputs.Open(step.text, "the snapshot");
-    if (!render::WritePng(surface.get(), picture)) throw output::OutputError(picture.Failure());
-    // Beside a picture file only: a snapshot sent to a device or a pipe makes no file beside it.
-    if (!picture.InPlace()) {
-      output::OutputFile& sidecarFile =
-          outputs.Open(step.text + ".json", "the snapshot's glass places");
-      if (!sidecarFile.Write(places.data(), places.size()))
-        throw output::OutputError(sidecarFile.Failure());
-    }
-    outputs.Commit();
-  } catch (const output::OutputError& error) {
-    throw LiveError(step.where + ": " + error.what());
-  }
+  SnapshotState state;
+  state.status = StatusLines();
+  state.statusColumns = statusColumns_;
+  state.keyLines = keyLines_;
+  if (const InputBox& box = Host::Get().inputBox; boxShown_ && box.IsOpen())
+    state.box = std::pair{box.Current()->text, boxRefused_};
+  state.help = help_;
+  state.steps = steps_;
+  state.modulePaints = modulePaints_;
+  state.wakeups = wakeups_;
+  state.frames = static_cast<long>(times_.draw.size());
+  WriteSnapshot(step, window_, layout_, state);
 }
 
 std::string Summary(const std::vector<double>& milliseconds) {

@@ -24,7 +24,9 @@
 #include "LiveError.h"
 #include "LiveLayout.h"
 #include "LiveView.h"
+#include "ScriptRunner.h"
 #include "SessionRecord.h"
+#include "Snapshot.h"
 #include "StatusLine.h"
 #include "TestScript.h"
 #include "Window.h"
@@ -114,11 +116,8 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   void TakeFrame(Panel& panel, frame::Frame frame);
   void RenderPicture(Panel& panel);
   void DrawFrame(Clock::time_point now);
+  // A test script runs its steps at exact simulation times (ScriptRunner).
   void RunScript(Clock::time_point now);
-  // A test script runs its steps at exact simulation times: the flight steps on only while the
-  // script waits for a time it has not reached, or lets real time pass.
-  bool ScriptHoldsTheClock() const;
-  bool ScriptRunsNow() const;
   void Snapshot(const ScriptStep& step);
   Panel* Selected();
   std::optional<std::size_t> SelectedIndex() const;
@@ -131,6 +130,7 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   std::string durationText_;       // the flight's duration, for the longest status
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
   SessionRecord record_;
+  ScriptRunner script_;
   int picturesNotWritten_ = 0;
   bool transcriptNotWritten_ = false;
   std::string notWrittenReason_;  // the last one's
@@ -174,11 +174,8 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   int boxRefusals_ = 0;      // the refusals of the shown box so far
   bool boxRefused_ = false;  // the text in the box is the one the module refused
 
-  std::size_t scriptNext_ = 0;
-  bool scriptReady_ = true;  // the last injected step has been handled and a frame drawn since
-  bool pumpNow_ = false;     // input was injected: read it before anything else
+  bool pumpNow_ = false;                // input was injected: read it before anything else
   std::optional<Input::Kind> awaited_;  // the kind of the injected input, until it is handled
-  std::optional<Clock::time_point> waitEnds_;  // of the script's "wait" step under way
 
   // For the test hook: time steps seen, module paints, and the times the pilot woke up.
   long steps_ = 0;
