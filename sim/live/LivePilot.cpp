@@ -1,7 +1,6 @@
 #include "LivePilot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "FrameChange.h"
@@ -16,7 +15,6 @@ namespace sim::live {
 using simhost::Host;
 using simhost::InputBox;
 using simhost::InputBoxRequest;
-using simhost::RegisteredMode;
 using simhost::SimObject;
 
 namespace {
@@ -31,22 +29,9 @@ constexpr auto kStatusInterval = LiveClock::kPaintInterval;
 // However long nothing is due, the pilot looks up this often: a clock that jumped cannot stall it.
 constexpr auto kLongestWait = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
-constexpr std::size_t kLongestHeldName = 29;  // the longest name the module holds a target by
-
-// What the keys do, a part each: the status lines wrap them to the window's width.
-const std::vector<StatusPart> kKeyParts = {
-    {"1-4: x1 x10 x100 x1000", ""}, {"Space: pause", ""}, {"Tab: next display", ""},
-    {"F12: pictures", ""},          {"H: help", ""},      {"Ctrl+Q: quit", ""},
-};
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
-}
-
-std::string Seconds(double t) {
-  char text[32];
-  std::snprintf(text, sizeof text, t == std::floor(t) ? "%.0f" : "%.2f", t);
-  return text;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -67,26 +52,12 @@ bool HostsOwnKey(std::uint32_t key) {
   return key == usage::kEscape || key == usage::kF1 || key == usage::kF2 || key == usage::kGrave;
 }
 
-// The character a host key code stands for on the keyboard, for the help: 'T' for 20.
-std::string KeyName(DWORD hostCode) {
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    if (HostKeyCode(usage::kA + static_cast<std::uint32_t>(c - 'A')) == hostCode)
-      return std::string(1, c);
-  }
-  for (char c = '1'; c <= '9'; ++c) {
-    if (HostKeyCode(usage::k1 + static_cast<std::uint32_t>(c - '1')) == hostCode)
-      return std::string(1, c);
-  }
-  if (HostKeyCode(usage::k0) == hostCode) return "0";
-  return "code " + std::to_string(hostCode);
-}
-
 }  // namespace
 
 LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options)
     : window_(window),
       options_(std::move(options)),
-      durationText_(Seconds(scenario.duration) + ".00"),
+      duration_(scenario.duration),
       frameInterval_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
       record_(scenario, options_.recordPath, options_.outputs),
@@ -112,17 +83,8 @@ void LivePilot::NotWritten(const std::string& what, const std::string& reason) {
   dirty_ = true;
 }
 
-// "Not written: 2 pictures, the transcript (No space left on device)"; empty while all is well.
 std::string LivePilot::NotWrittenText() const {
-  if (picturesNotWritten_ == 0 && !transcriptNotWritten_) return {};
-  std::string text = "Not written: ";
-  if (picturesNotWritten_ > 0) {
-    text +=
-        std::to_string(picturesNotWritten_) + (picturesNotWritten_ == 1 ? " picture" : " pictures");
-    if (transcriptNotWritten_) text += ", ";
-  }
-  if (transcriptNotWritten_) text += "the transcript";
-  return text + " (" + notWrittenReason_ + ")";
+  return live::NotWrittenText(picturesNotWritten_, transcriptNotWritten_, notWrittenReason_);
 }
 
 void LivePilot::Carried(const Event& event, double t) {
@@ -456,8 +418,8 @@ void LivePilot::SyncDisplays() {
 void LivePilot::LayOut() {
   // The status lines first: how many the width needs is the same at every scale.
   statusColumns_ = StatusColumns(LayOutWindow(sizes_, 1, 0).width);
-  stateLines_ = WrapParts(StateParts(true), statusColumns_).size();
-  keyLines_ = WrapParts(kKeyParts, statusColumns_);
+  stateLines_ = WrapParts(LongestStateParts(duration_, NotWrittenText()), statusColumns_).size();
+  keyLines_ = WrapParts(KeyParts(), statusColumns_);
   const int lines = static_cast<int>(stateLines_ + keyLines_.size());
   const int largest = userSized_ ? render::kLargestScale : options_.scale;
   const int scale = FittingScale(sizes_, lines, largest, room_);
@@ -579,91 +541,35 @@ void LivePilot::RenderPicture(Panel& panel) {
   dirty_ = true;
 }
 
-std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
-  std::vector<StatusPart> parts;
-  if (longest) {
-    parts.push_back({"t = " + durationText_ + " s", ""});
-    parts.push_back({"x1000", ""});
-    parts.push_back({"Focus: ", std::string(kLongestHeldName, 'M')});
-    parts.push_back({"frame 999.9 ms", ""});
-    parts.push_back({"(end of flight)", ""});
-    if (const std::string notWritten = NotWrittenText(); !notWritten.empty())
-      parts.push_back({notWritten, ""});
-    return parts;
-  }
+SessionState LivePilot::State() const {
+  SessionState state;
+  state.name = options_.name;
+  state.stepTime = clock_.StepTime();
+  state.paused = clock_.Paused();
+  state.speed = clock_.Speed();
+  state.ended = ended_;
   const Host& host = Host::Get();
-  parts.push_back({"t = " + Seconds(clock_.StepTime()) + " s", ""});
-  parts.push_back({clock_.Paused() ? "paused" : "x" + std::to_string(clock_.Speed()), ""});
-  const SimObject* focus = host.world.LiveVessel(host.world.Focus());
-  if (focus != nullptr)
-    parts.push_back({"Focus: ", frame::TextAsUtf8(focus->name)});
-  else
-    parts.push_back({"Focus: none", ""});
-  char frame[48];
-  std::snprintf(frame, sizeof frame, "frame %.1f ms", shownFrameMs_);
-  parts.push_back({frame, ""});
-  if (ended_) parts.push_back({"(end of flight)", ""});
-  if (const std::string notWritten = NotWrittenText(); !notWritten.empty())
-    parts.push_back({notWritten, ""});
-  return parts;
+  if (const SimObject* focus = host.world.LiveVessel(host.world.Focus()); focus != nullptr)
+    state.focus = frame::TextAsUtf8(focus->name);
+  state.frameMs = shownFrameMs_;
+  state.notWritten = NotWrittenText();
+  return state;
 }
 
 // The state in the lines the layout keeps for it: the focus name shortened where it must be.
 std::vector<std::string> LivePilot::StatusLines() const {
-  return FitParts(StateParts(false), statusColumns_, stateLines_);
+  return FitParts(StateParts(State()), statusColumns_, stateLines_);
 }
 
-std::string LivePilot::Title() const {
-  std::string state = clock_.Paused() ? "paused" : "running x" + std::to_string(clock_.Speed());
-  if (ended_) state = "end of flight";
-  return options_.name + " - " + state + " - Corvane (corvane-sim --live)";
-}
+std::string LivePilot::Title() const { return WindowTitle(State()); }
 
-// Short lines, so that the help keeps the status text's size over a single 256-pixel display.
 HelpView LivePilot::Help() const {
-  HelpView help;
-  const std::optional<std::size_t> at = SelectedIndex();
-  help.title = at ? "\"" + panels_[*at].display + "\": buttons and keys (H closes)"
-                  : "No display is open (H closes)";
-  std::vector<std::string>& lines = help.lines;
-  if (at) {
-    Host& host = Host::Get();
+  std::optional<HelpSubject> subject;
+  if (const std::optional<std::size_t> at = SelectedIndex()) {
     const Panel& panel = panels_[*at];
-    const MFDBUTTONMENU* menu = nullptr;
-    const int entries =
-        host.displays.Find(panel.id) != nullptr ? host.displays.ButtonMenu(panel.id, &menu) : 0;
-    for (int i = 0; i < entries && menu != nullptr; ++i) {
-      const MFDBUTTONMENU& entry = menu[i];
-      const auto bt = static_cast<std::size_t>(i);
-      std::string label;
-      if (panel.frame && bt < panel.frame->buttonLabels.size() && panel.frame->buttonLabels[bt])
-        label = *panel.frame->buttonLabels[bt];
-      label.resize(std::max<std::size_t>(label.size(), 4), ' ');
-      const std::string key =
-          entry.selchar != 0 ? "Shift+" + std::string(1, entry.selchar) : std::string(7, ' ');
-      std::string line = "  " + label + " " + key + "  ";
-      if (entry.line1 != nullptr) line += frame::TextAsUtf8(entry.line1);
-      if (entry.line2 != nullptr) line += std::string(" ") + frame::TextAsUtf8(entry.line2);
-      lines.push_back(line);
-    }
-    lines.push_back(*at == 0   ? "In the host: left Shift+key, display 1"
-                    : *at == 1 ? "In the host: right Shift+key, display 2"
-                               : "In the host: no Shift+key (displays 1, 2 only)");
-    for (const RegisteredMode& mode : host.displays.Modes()) {
-      if (mode.name == "Corvane")
-        lines.push_back("Mode key on the host's mode page: " + KeyName(mode.key));
-    }
+    subject = HelpSubject{*at, panel.display, panel.id, panel.frame ? &*panel.frame : nullptr};
   }
-  lines.push_back("");
-  lines.push_back("In this window:");
-  lines.push_back("  click a button, or press its key alone,");
-  lines.push_back("    for the framed display (Tab: the next)");
-  lines.push_back("  Shift+key as in the host: left Shift for");
-  lines.push_back("    display 1, right Shift for display 2");
-  lines.push_back("  Esc F1 F2 `: the host's own, no display's");
-  lines.push_back("  1-4: x1 x10 x100 x1000   Space: pause");
-  lines.push_back("  F12: pictures   Ctrl+Q: quit");
-  return help;
+  return DisplayHelp(Host::Get(), subject);
 }
 
 void LivePilot::DrawFrame(Clock::time_point now) {

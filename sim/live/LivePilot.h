@@ -26,6 +26,7 @@
 #include "LiveView.h"
 #include "ScriptRunner.h"
 #include "SessionRecord.h"
+#include "SessionText.h"
 #include "Snapshot.h"
 #include "StatusLine.h"
 #include "TestScript.h"
@@ -121,13 +122,13 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   void Snapshot(const ScriptStep& step);
   Panel* Selected();
   std::optional<std::size_t> SelectedIndex() const;
-  std::vector<StatusPart> StateParts(bool longest) const;
+  SessionState State() const;
   std::vector<std::string> StatusLines() const;
   HelpView Help() const;
 
   Window& window_;
   LiveOptions options_;
-  std::string durationText_;       // the flight's duration, for the longest status
+  double duration_;                // the flight's, for the longest status
   Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
   SessionRecord record_;
   ScriptRunner script_;
