@@ -23,16 +23,9 @@ using scenario::Event;
 using scenario::EventKind;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-constexpr auto kFigureInterval = std::chrono::seconds(1);
-// A status line that only counts the time on is drawn no more often than the host paints.
-constexpr auto kStatusInterval = LiveClock::kPaintInterval;
 // However long nothing is due, the pilot looks up this often: a clock that jumped cannot stall it.
 constexpr auto kLongestWait = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
-
-double Milliseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string joined;
@@ -58,8 +51,7 @@ LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOpt
     : window_(window),
       options_(std::move(options)),
       duration_(scenario.duration),
-      frameInterval_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
+      frames_(window.FramesPerSecond()),
       record_(scenario, options_.recordPath, options_.outputs),
       script_(std::move(options_.script)),
       clock_(options_.refresh),
@@ -105,7 +97,7 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
   ended_ = !next;
   if (!started_) {
     started_ = true;
-    nextFrame_ = stepped;
+    frames_.Start(stepped);
   }
   TakeEvents();  // the displays the step's events opened or closed, before any click lands
   for (;;) {
@@ -163,10 +155,10 @@ int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
 
 std::optional<LivePilot::Clock::time_point> LivePilot::FrameDue() const {
   // The script goes on once a frame shows its last step.
-  if (!script_.Ready() || (visible_ && dirty_)) return nextFrame_;
+  if (!script_.Ready() || (visible_ && dirty_)) return frames_.Next();
   if (!visible_) return std::nullopt;  // nothing can be seen: drawn once shown again
   if (Joined(StatusLines()) == shownStatus_ && Title() == shownTitle_) return std::nullopt;
-  return std::max(nextFrame_, lastFrame_ + kStatusInterval);
+  return frames_.NextForStatus();
 }
 
 bool LivePilot::PaintAsked(const Panel& panel) const {
@@ -515,7 +507,7 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   Host& host = Host::Get();
   const Clock::time_point start = Clock::now();
   host.displays.Paint(panel.id);
-  times_.paint.push_back(Milliseconds(Clock::now() - start));
+  frames_.Painted(Clock::now() - start);
   ++modulePaints_;
   const HostDisplay& display = host.displays.Get(panel.id);
   panel.invalidations = display.invalidations;
@@ -537,7 +529,7 @@ void LivePilot::RenderPicture(Panel& panel) {
   const Clock::time_point start = Clock::now();
   const std::string caption = panel.display + (panel.id == selected_ ? "   < keys" : "");
   panel.picture = render::RenderPanel(*panel.frame, caption, layout_.scale);
-  drawingSinceFrame_ += Milliseconds(Clock::now() - start);
+  frames_.PanelDrawn(Clock::now() - start);
   dirty_ = true;
 }
 
@@ -551,7 +543,7 @@ SessionState LivePilot::State() const {
   const Host& host = Host::Get();
   if (const SimObject* focus = host.world.LiveVessel(host.world.Focus()); focus != nullptr)
     state.focus = frame::TextAsUtf8(focus->name);
-  state.frameMs = shownFrameMs_;
+  state.frameMs = frames_.Figure();
   state.notWritten = NotWrittenText();
   return state;
 }
@@ -573,17 +565,7 @@ HelpView LivePilot::Help() const {
 }
 
 void LivePilot::DrawFrame(Clock::time_point now) {
-  nextFrame_ = now + frameInterval_;
-  lastFrame_ = now;
-  if (now - figureShown_ >= kFigureInterval && !recentFrames_.empty()) {
-    // The median of the frames since the figure was last renewed: one slow frame (the first,
-    // which loads the fonts) does not stand for a second of them.
-    std::nth_element(recentFrames_.begin(), recentFrames_.begin() + recentFrames_.size() / 2,
-                     recentFrames_.end());
-    shownFrameMs_ = recentFrames_[recentFrames_.size() / 2];
-    recentFrames_.clear();
-    figureShown_ = now;
-  }
+  frames_.Begin(now);
   const std::string title = Title();
   if (title != shownTitle_) {
     window_.SetTitle(title);
@@ -621,10 +603,7 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   cairo_surface_t* surface = picture_->get();
   window_.Show(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface)),
                layout_.width, layout_.height, cairo_image_surface_get_stride(surface));
-  times_.draw.push_back(drawingSinceFrame_ + Milliseconds(drawn - start));
-  times_.present.push_back(Milliseconds(Clock::now() - drawn));
-  recentFrames_.push_back(times_.draw.back() + times_.present.back());
-  drawingSinceFrame_ = 0.0;
+  frames_.Shown(drawn - start, Clock::now() - drawn);
   dirty_ = false;
   shownStatus_ = statusKey;
 }
@@ -649,7 +628,7 @@ void LivePilot::Snapshot(const ScriptStep& step) {
   state.steps = steps_;
   state.modulePaints = modulePaints_;
   state.wakeups = wakeups_;
-  state.frames = static_cast<long>(times_.draw.size());
+  state.frames = frames_.Frames();
   WriteSnapshot(step, window_, layout_, state);
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimer.h"
 #include "LiveClock.h"
 #include "LiveError.h"
 #include "LiveLayout.h"
@@ -49,14 +50,6 @@ struct LiveOptions {
   std::vector<ScriptStep> script;
 };
 
-// Milliseconds each took, one entry per occurrence.
-struct FrameTimes {
-  std::string renderer;         // what drew the window
-  std::vector<double> paint;    // the module's Redraw of one display
-  std::vector<double> draw;     // a frame's drawing: panels redrawn, input box, status lines
-  std::vector<double> present;  // handing the frame to the window
-};
-
 // Also an output of the flight's paints: the window shows what the scenario's paints (and F12's)
 // drew, as the flight captured them.
 class LivePilot final : public app::Pilot, public frame::PaintOutput {
@@ -73,7 +66,7 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   // Shown in the status lines until the session ends; the session goes on.
   void NotWritten(const std::string& what, const std::string& reason) override;
 
-  const FrameTimes& Times() const { return times_; }
+  const FrameTimes& Times() const { return frames_.Times(); }
   // The window's title for a state: "NAME - running x10 - Corvane (corvane-sim --live)".
   std::string Title() const;
   // Why the session ended when neither Ctrl+Q nor closing the window ended it ("the window was
@@ -128,8 +121,8 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
 
   Window& window_;
   LiveOptions options_;
-  double duration_;                // the flight's, for the longest status
-  Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
+  double duration_;  // the flight's, for the longest status
+  FrameTimer frames_;
   SessionRecord record_;
   ScriptRunner script_;
   int picturesNotWritten_ = 0;
@@ -142,8 +135,6 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   bool synced_ = false;  // the panels follow the open displays
   bool ended_ = false;
   Clock::time_point lastPump_{};
-  Clock::time_point nextFrame_{};
-  Clock::time_point lastFrame_{};
   bool quit_ = false;
   std::string endedBy_;
 
@@ -182,12 +173,6 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   long steps_ = 0;
   long modulePaints_ = 0;
   long wakeups_ = 0;
-
-  FrameTimes times_;
-  double drawingSinceFrame_ = 0.0;    // ms spent redrawing panels since the last frame
-  double shownFrameMs_ = 0.0;         // the figure in the status line, renewed once a second
-  std::vector<double> recentFrames_;  // ms of each frame since then
-  Clock::time_point figureShown_{};
 };
 
 // "median 0.21 ms, 99th percentile 0.40 ms, 1234 times" for the end-of-session report.
