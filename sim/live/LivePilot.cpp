@@ -1,15 +1,12 @@
 #include "LivePilot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "FrameChange.h"
 #include "KeyCodes.h"
 #include "sim/frame/Utf8Text.h"
 #include "sim/output/SignalCleanup.h"
-#include "sim/render/PngFile.h"
 #include "sim/render/Text.h"
 #include "simhost/Host.h"
 
@@ -18,7 +15,6 @@ namespace sim::live {
 using simhost::Host;
 using simhost::InputBox;
 using simhost::InputBoxRequest;
-using simhost::RegisteredMode;
 using simhost::SimObject;
 
 namespace {
@@ -27,30 +23,9 @@ using scenario::Event;
 using scenario::EventKind;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-constexpr auto kFigureInterval = std::chrono::seconds(1);
-// The host paints a display at most 10 times a second of real time; a status line that only
-// counts the time on is drawn no more often either.
-constexpr auto kPaintInterval = std::chrono::milliseconds(100);
 // However long nothing is due, the pilot looks up this often: a clock that jumped cannot stall it.
 constexpr auto kLongestWait = std::chrono::seconds(1);
 constexpr int kSpeeds[] = {1, 10, 100, 1000};
-constexpr std::size_t kLongestHeldName = 29;  // the longest name the module holds a target by
-
-// What the keys do, a part each: the status lines wrap them to the window's width.
-const std::vector<StatusPart> kKeyParts = {
-    {"1-4: x1 x10 x100 x1000", ""}, {"Space: pause", ""}, {"Tab: next display", ""},
-    {"F12: pictures", ""},          {"H: help", ""},      {"Ctrl+Q: quit", ""},
-};
-
-double Milliseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-std::string Seconds(double t) {
-  char text[32];
-  std::snprintf(text, sizeof text, t == std::floor(t) ? "%.0f" : "%.2f", t);
-  return text;
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string joined;
@@ -70,29 +45,16 @@ bool HostsOwnKey(std::uint32_t key) {
   return key == usage::kEscape || key == usage::kF1 || key == usage::kF2 || key == usage::kGrave;
 }
 
-// The character a host key code stands for on the keyboard, for the help: 'T' for 20.
-std::string KeyName(DWORD hostCode) {
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    if (HostKeyCode(usage::kA + static_cast<std::uint32_t>(c - 'A')) == hostCode)
-      return std::string(1, c);
-  }
-  for (char c = '1'; c <= '9'; ++c) {
-    if (HostKeyCode(usage::k1 + static_cast<std::uint32_t>(c - '1')) == hostCode)
-      return std::string(1, c);
-  }
-  if (HostKeyCode(usage::k0) == hostCode) return "0";
-  return "code " + std::to_string(hostCode);
-}
-
 }  // namespace
 
 LivePilot::LivePilot(Window& window, const scenario::Scenario& scenario, LiveOptions options)
     : window_(window),
       options_(std::move(options)),
-      durationText_(Seconds(scenario.duration) + ".00"),
-      frameInterval_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(1.0 / std::clamp(window.FramesPerSecond(), 1, 1000)))),
+      duration_(scenario.duration),
+      frames_(window.FramesPerSecond()),
       record_(scenario, options_.recordPath, options_.outputs),
+      script_(std::move(options_.script)),
+      clock_(options_.refresh),
       room_(window.Screen()) {
   // Ctrl+C in the terminal, a hang-up or a kill ends the session as Ctrl+Q does, its outputs
   // written; a second one stops at once.
@@ -113,17 +75,8 @@ void LivePilot::NotWritten(const std::string& what, const std::string& reason) {
   dirty_ = true;
 }
 
-// "Not written: 2 pictures, the transcript (No space left on device)"; empty while all is well.
 std::string LivePilot::NotWrittenText() const {
-  if (picturesNotWritten_ == 0 && !transcriptNotWritten_) return {};
-  std::string text = "Not written: ";
-  if (picturesNotWritten_ > 0) {
-    text +=
-        std::to_string(picturesNotWritten_) + (picturesNotWritten_ == 1 ? " picture" : " pictures");
-    if (transcriptNotWritten_) text += ", ";
-  }
-  if (transcriptNotWritten_) text += "the transcript";
-  return text + " (" + notWrittenReason_ + ")";
+  return live::NotWrittenText(picturesNotWritten_, transcriptNotWritten_, notWrittenReason_);
 }
 
 void LivePilot::Carried(const Event& event, double t) {
@@ -137,14 +90,14 @@ void LivePilot::OnPaint(const frame::Paint& paint) {
 
 bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double> next) {
   cockpit_ = &cockpit;
-  stepTime_ = t;
+  const Clock::time_point stepped = Clock::now();
+  clock_.StepTaken(t, stepped);
   ++steps_;
   record_.Open();
   ended_ = !next;
   if (!started_) {
     started_ = true;
-    simClock_ = t;
-    lastTick_ = nextFrame_ = Clock::now();
+    frames_.Start(stepped);
   }
   TakeEvents();  // the displays the step's events opened or closed, before any click lands
   for (;;) {
@@ -162,48 +115,39 @@ bool LivePilot::AfterStep(app::Cockpit& cockpit, double t, std::optional<double>
     }
 
     now = Clock::now();
-    if (!paused_) simClock_ += std::chrono::duration<double>(now - lastTick_).count() * speed_;
-    lastTick_ = now;
+    clock_.Tick(now);
     TakeEvents();
     if (visible_) Refresh(now);
     if (awaited_) pumpNow_ = true;  // the injected input is still on its way
     if (const auto due = FrameDue(); due && now >= *due) {
       DrawFrame(now);
-      if (!pumpNow_) scriptReady_ = true;
+      if (!pumpNow_) script_.FrameShown();
     }
     RunScript(now);
-    if (next && !paused_ && simClock_ >= *next && !pumpNow_) {
-      if (!ScriptHoldsTheClock()) return true;
-      simClock_ = *next;  // no backlog of steps builds up while the script holds them
+    if (next && !clock_.Paused() && clock_.Sim() >= *next && !pumpNow_) {
+      if (!script_.HoldsTheClock(clock_.StepTime())) return true;
+      clock_.HoldAt(*next);  // no backlog of steps builds up while the script holds them
     }
   }
 }
 
 int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
-  if (pumpNow_ || ScriptRunsNow()) return 0;
+  if (pumpNow_ || script_.RunsNow(clock_.StepTime(), ended_)) return 0;
   Clock::time_point until = now + kLongestWait;
-  if (next && !paused_ && !ScriptHoldsTheClock()) {
-    const std::chrono::duration<double> toStep(std::max(0.0, *next - simClock_) / speed_);
-    until = std::min(until, now + std::chrono::duration_cast<Clock::duration>(toStep));
-  }
+  if (next && !clock_.Paused() && !script_.HoldsTheClock(clock_.StepTime()))
+    until = std::min(until, now + clock_.RealTimeUntil(*next));
   if (visible_) {
     for (const Panel& panel : panels_) {
       if (Host::Get().displays.Find(panel.id) == nullptr) continue;
-      const Clock::time_point earliest = panel.lastPaint + kPaintInterval;
       if (PaintAsked(panel)) {
-        until = std::min(until, earliest);
-      } else if (!paused_) {
-        // Its refresh interval of simulation time, in real time at this speed.
-        const std::chrono::duration<double> toRefresh(
-            std::max(0.0, panel.lastPaintSim + options_.refresh - simClock_) / speed_);
-        until = std::min(
-            until,
-            std::max(earliest, now + std::chrono::duration_cast<Clock::duration>(toRefresh)));
+        until = std::min(until, panel.lastPaint + LiveClock::kPaintInterval);
+      } else if (!clock_.Paused()) {
+        until = std::min(until, clock_.RefreshAt(panel.lastPaint, panel.lastPaintSim, now));
       }
     }
   }
   if (const auto due = FrameDue()) until = std::min(until, *due);
-  if (waitEnds_) until = std::min(until, *waitEnds_);
+  if (const auto waitEnds = script_.WaitEnds()) until = std::min(until, *waitEnds);
   if (until <= now) return 0;
   // Rounded up: woken a little late rather than early, to find nothing due yet.
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
@@ -211,10 +155,10 @@ int LivePilot::WaitMs(Clock::time_point now, std::optional<double> next) {
 
 std::optional<LivePilot::Clock::time_point> LivePilot::FrameDue() const {
   // The script goes on once a frame shows its last step.
-  if (!scriptReady_ || (visible_ && dirty_)) return nextFrame_;
+  if (!script_.Ready() || (visible_ && dirty_)) return frames_.Next();
   if (!visible_) return std::nullopt;  // nothing can be seen: drawn once shown again
   if (Joined(StatusLines()) == shownStatus_ && Title() == shownTitle_) return std::nullopt;
-  return std::max(nextFrame_, lastFrame_ + kPaintInterval);
+  return frames_.NextForStatus();
 }
 
 bool LivePilot::PaintAsked(const Panel& panel) const {
@@ -345,13 +289,11 @@ void LivePilot::HandleKey(const Input& input) {
     case usage::k2:
     case usage::k3:
     case usage::k4:
-      speed_ = kSpeeds[input.usage - usage::k1];
-      simClock_ = stepTime_;  // steps owed at the old speed are not rushed through at the new one
+      clock_.SetSpeed(kSpeeds[input.usage - usage::k1]);
       return;
     case usage::kSpace:
     case usage::kPause:
-      paused_ = !paused_;
-      simClock_ = stepTime_;  // a pause holds the display at the step it has seen
+      clock_.TogglePause();
       return;
     case usage::kTab:
       if (!panels_.empty()) {
@@ -414,7 +356,7 @@ void LivePilot::HandleBoxKey(const Input& input) {
 }
 
 void LivePilot::Command(const Event& event) {
-  cockpit_->Carry(event, stepTime_);
+  cockpit_->Carry(event, clock_.StepTime());
   TakeEvents();
 }
 
@@ -468,8 +410,8 @@ void LivePilot::SyncDisplays() {
 void LivePilot::LayOut() {
   // The status lines first: how many the width needs is the same at every scale.
   statusColumns_ = StatusColumns(LayOutWindow(sizes_, 1, 0).width);
-  stateLines_ = WrapParts(StateParts(true), statusColumns_).size();
-  keyLines_ = WrapParts(kKeyParts, statusColumns_);
+  stateLines_ = WrapParts(LongestStateParts(duration_, NotWrittenText()), statusColumns_).size();
+  keyLines_ = WrapParts(KeyParts(), statusColumns_);
   const int lines = static_cast<int>(stateLines_ + keyLines_.size());
   const int largest = userSized_ ? render::kLargestScale : options_.scale;
   const int scale = FittingScale(sizes_, lines, largest, room_);
@@ -538,7 +480,7 @@ void LivePilot::TakeEvents() {
       if (display != nullptr && painted != painted_.end()) {
         panel->invalidations = display->invalidations;
         panel->lastPaint = Clock::now();
-        panel->lastPaintSim = simClock_;
+        panel->lastPaintSim = clock_.Sim();
         panel->paintNow = false;
         ++modulePaints_;
         TakeFrame(*panel, painted->second);
@@ -553,13 +495,11 @@ void LivePilot::TakeEvents() {
 }
 
 void LivePilot::Refresh(Clock::time_point now) {
-  // As the host paints: when asked, or at the refresh interval of simulation time (which does
-  // not pass while paused), and never sooner than a tenth of a second of real time after the last.
+  // As the host paints: when asked, or when its refresh falls due, as the clock paces them.
   for (Panel& panel : panels_) {
     if (Host::Get().displays.Find(panel.id) == nullptr) continue;
-    if (now - panel.lastPaint < kPaintInterval) continue;
-    const bool due = !paused_ && simClock_ >= panel.lastPaintSim + options_.refresh;
-    if (PaintAsked(panel) || due) PaintPanel(panel, now);
+    if (!clock_.MayPaint(panel.lastPaint, now)) continue;
+    if (PaintAsked(panel) || clock_.RefreshDue(panel.lastPaintSim)) PaintPanel(panel, now);
   }
 }
 
@@ -567,12 +507,12 @@ void LivePilot::PaintPanel(Panel& panel, Clock::time_point now) {
   Host& host = Host::Get();
   const Clock::time_point start = Clock::now();
   host.displays.Paint(panel.id);
-  times_.paint.push_back(Milliseconds(Clock::now() - start));
+  frames_.Painted(Clock::now() - start);
   ++modulePaints_;
   const HostDisplay& display = host.displays.Get(panel.id);
   panel.invalidations = display.invalidations;
   panel.lastPaint = now;
-  panel.lastPaintSim = simClock_;
+  panel.lastPaintSim = clock_.Sim();
   panel.paintNow = false;
   TakeFrame(panel, frame::Capture(display));
 }
@@ -589,111 +529,43 @@ void LivePilot::RenderPicture(Panel& panel) {
   const Clock::time_point start = Clock::now();
   const std::string caption = panel.display + (panel.id == selected_ ? "   < keys" : "");
   panel.picture = render::RenderPanel(*panel.frame, caption, layout_.scale);
-  drawingSinceFrame_ += Milliseconds(Clock::now() - start);
+  frames_.PanelDrawn(Clock::now() - start);
   dirty_ = true;
 }
 
-std::vector<StatusPart> LivePilot::StateParts(bool longest) const {
-  std::vector<StatusPart> parts;
-  if (longest) {
-    parts.push_back({"t = " + durationText_ + " s", ""});
-    parts.push_back({"x1000", ""});
-    parts.push_back({"Focus: ", std::string(kLongestHeldName, 'M')});
-    parts.push_back({"frame 999.9 ms", ""});
-    parts.push_back({"(end of flight)", ""});
-    if (const std::string notWritten = NotWrittenText(); !notWritten.empty())
-      parts.push_back({notWritten, ""});
-    return parts;
-  }
+SessionState LivePilot::State() const {
+  SessionState state;
+  state.name = options_.name;
+  state.stepTime = clock_.StepTime();
+  state.paused = clock_.Paused();
+  state.speed = clock_.Speed();
+  state.ended = ended_;
   const Host& host = Host::Get();
-  parts.push_back({"t = " + Seconds(stepTime_) + " s", ""});
-  parts.push_back({paused_ ? "paused" : "x" + std::to_string(speed_), ""});
-  const SimObject* focus = host.world.LiveVessel(host.world.Focus());
-  if (focus != nullptr)
-    parts.push_back({"Focus: ", frame::TextAsUtf8(focus->name)});
-  else
-    parts.push_back({"Focus: none", ""});
-  char frame[48];
-  std::snprintf(frame, sizeof frame, "frame %.1f ms", shownFrameMs_);
-  parts.push_back({frame, ""});
-  if (ended_) parts.push_back({"(end of flight)", ""});
-  if (const std::string notWritten = NotWrittenText(); !notWritten.empty())
-    parts.push_back({notWritten, ""});
-  return parts;
+  if (const SimObject* focus = host.world.LiveVessel(host.world.Focus()); focus != nullptr)
+    state.focus = frame::TextAsUtf8(focus->name);
+  state.frameMs = frames_.Figure();
+  state.notWritten = NotWrittenText();
+  return state;
 }
 
 // The state in the lines the layout keeps for it: the focus name shortened where it must be.
 std::vector<std::string> LivePilot::StatusLines() const {
-  return FitParts(StateParts(false), statusColumns_, stateLines_);
+  return FitParts(StateParts(State()), statusColumns_, stateLines_);
 }
 
-std::string LivePilot::Title() const {
-  std::string state = paused_ ? "paused" : "running x" + std::to_string(speed_);
-  if (ended_) state = "end of flight";
-  return options_.name + " - " + state + " - Corvane (corvane-sim --live)";
-}
+std::string LivePilot::Title() const { return WindowTitle(State()); }
 
-// Short lines, so that the help keeps the status text's size over a single 256-pixel display.
 HelpView LivePilot::Help() const {
-  HelpView help;
-  const std::optional<std::size_t> at = SelectedIndex();
-  help.title = at ? "\"" + panels_[*at].display + "\": buttons and keys (H closes)"
-                  : "No display is open (H closes)";
-  std::vector<std::string>& lines = help.lines;
-  if (at) {
-    Host& host = Host::Get();
+  std::optional<HelpSubject> subject;
+  if (const std::optional<std::size_t> at = SelectedIndex()) {
     const Panel& panel = panels_[*at];
-    const MFDBUTTONMENU* menu = nullptr;
-    const int entries =
-        host.displays.Find(panel.id) != nullptr ? host.displays.ButtonMenu(panel.id, &menu) : 0;
-    for (int i = 0; i < entries && menu != nullptr; ++i) {
-      const MFDBUTTONMENU& entry = menu[i];
-      const auto bt = static_cast<std::size_t>(i);
-      std::string label;
-      if (panel.frame && bt < panel.frame->buttonLabels.size() && panel.frame->buttonLabels[bt])
-        label = *panel.frame->buttonLabels[bt];
-      label.resize(std::max<std::size_t>(label.size(), 4), ' ');
-      const std::string key =
-          entry.selchar != 0 ? "Shift+" + std::string(1, entry.selchar) : std::string(7, ' ');
-      std::string line = "  " + label + " " + key + "  ";
-      if (entry.line1 != nullptr) line += frame::TextAsUtf8(entry.line1);
-      if (entry.line2 != nullptr) line += std::string(" ") + frame::TextAsUtf8(entry.line2);
-      lines.push_back(line);
-    }
-    lines.push_back(*at == 0   ? "In the host: left Shift+key, display 1"
-                    : *at == 1 ? "In the host: right Shift+key, display 2"
-                               : "In the host: no Shift+key (displays 1, 2 only)");
-    // The key of the mode the framed display shows, whichever mode of the module's that is.
-    const HostDisplay* shown = host.displays.Find(panel.id);
-    for (const RegisteredMode& mode : host.displays.Modes()) {
-      if (shown != nullptr && mode.name == shown->mode)
-        lines.push_back("Mode key on the host's mode page: " + KeyName(mode.key));
-    }
+    subject = HelpSubject{*at, panel.display, panel.id, panel.frame ? &*panel.frame : nullptr};
   }
-  lines.push_back("");
-  lines.push_back("In this window:");
-  lines.push_back("  click a button, or press its key alone,");
-  lines.push_back("    for the framed display (Tab: the next)");
-  lines.push_back("  Shift+key as in the host: left Shift for");
-  lines.push_back("    display 1, right Shift for display 2");
-  lines.push_back("  Esc F1 F2 `: the host's own, no display's");
-  lines.push_back("  1-4: x1 x10 x100 x1000   Space: pause");
-  lines.push_back("  F12: pictures   Ctrl+Q: quit");
-  return help;
+  return DisplayHelp(Host::Get(), subject);
 }
 
 void LivePilot::DrawFrame(Clock::time_point now) {
-  nextFrame_ = now + frameInterval_;
-  lastFrame_ = now;
-  if (now - figureShown_ >= kFigureInterval && !recentFrames_.empty()) {
-    // The median of the frames since the figure was last renewed: one slow frame (the first,
-    // which loads the fonts) does not stand for a second of them.
-    std::nth_element(recentFrames_.begin(), recentFrames_.begin() + recentFrames_.size() / 2,
-                     recentFrames_.end());
-    shownFrameMs_ = recentFrames_[recentFrames_.size() / 2];
-    recentFrames_.clear();
-    figureShown_ = now;
-  }
+  frames_.Begin(now);
   const std::string title = Title();
   if (title != shownTitle_) {
     window_.SetTitle(title);
@@ -731,194 +603,33 @@ void LivePilot::DrawFrame(Clock::time_point now) {
   cairo_surface_t* surface = picture_->get();
   window_.Show(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface)),
                layout_.width, layout_.height, cairo_image_surface_get_stride(surface));
-  times_.draw.push_back(drawingSinceFrame_ + Milliseconds(drawn - start));
-  times_.present.push_back(Milliseconds(Clock::now() - drawn));
-  recentFrames_.push_back(times_.draw.back() + times_.present.back());
-  drawingSinceFrame_ = 0.0;
+  frames_.Shown(drawn - start, Clock::now() - drawn);
   dirty_ = false;
   shownStatus_ = statusKey;
 }
 
-bool LivePilot::ScriptHoldsTheClock() const {
-  if (scriptNext_ >= options_.script.size()) return false;
-  const ScriptStep& step = options_.script[scriptNext_];
-  if (step.kind == ScriptStep::Kind::Wait) return false;
-  return step.kind != ScriptStep::Kind::Until || stepTime_ >= step.until;
-}
-
-// The script has a step to take at once: it is ready, and its next step waits for nothing.
-bool LivePilot::ScriptRunsNow() const {
-  if (!scriptReady_ || scriptNext_ >= options_.script.size()) return false;
-  const ScriptStep& step = options_.script[scriptNext_];
-  if (step.kind == ScriptStep::Kind::Until) return stepTime_ >= step.until || ended_;
-  if (step.kind == ScriptStep::Kind::Wait) return !waitEnds_;
-  return true;
-}
-
 void LivePilot::RunScript(Clock::time_point now) {
-  if (!scriptReady_ || scriptNext_ >= options_.script.size()) return;
-  const ScriptStep& step = options_.script[scriptNext_];
-  std::vector<Input> inputs(1);
-  Input& input = inputs.front();
-  const auto buttonAt = [&]() -> std::pair<int, int> {
-    auto place = std::find_if(layout_.panels.begin(), layout_.panels.end(),
-                              [&](const PanelPlace& p) { return p.display == step.display; });
-    if (place == layout_.panels.end())
-      throw LiveError(step.where + ": no display \"" + step.display + "\" is open");
-    if (step.button < 0 || static_cast<std::size_t>(step.button) >= place->panel.buttons.size())
-      throw LiveError(step.where + ": the panel has no button " + std::to_string(step.button));
-    return ButtonCentre(layout_, static_cast<std::size_t>(place - layout_.panels.begin()),
-                        step.button);
-  };
-  switch (step.kind) {
-    case ScriptStep::Kind::Until:
-      if (stepTime_ < step.until && !ended_) return;
-      ++scriptNext_;
-      scriptReady_ = false;  // the next step sees the window drawn at this time
-      return;
-    case ScriptStep::Kind::Wait:
-      if (!waitEnds_) {
-        waitEnds_ = now + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(step.until));
-      }
-      if (now < *waitEnds_) return;
-      waitEnds_.reset();
-      ++scriptNext_;
-      scriptReady_ = false;
-      return;
-    case ScriptStep::Kind::Snapshot:
-      Snapshot(step);
-      ++scriptNext_;
-      return;
-    case ScriptStep::Kind::Key:
-      input.kind = Input::Kind::Key;
-      input.usage = step.usage;
-      input.ctrl = step.ctrl;
-      input.shift = step.shift == "left"    ? Shift::Left
-                    : step.shift == "right" ? Shift::Right
-                                            : Shift::None;
-      break;
-    case ScriptStep::Kind::Click:
-    case ScriptStep::Kind::Press:
-    case ScriptStep::Kind::Release:
-    case ScriptStep::Kind::Hover: {
-      std::tie(input.x, input.y) = buttonAt();
-      input.kind = step.kind == ScriptStep::Kind::Hover     ? Input::Kind::Motion
-                   : step.kind == ScriptStep::Kind::Release ? Input::Kind::Release
-                                                            : Input::Kind::Press;
-      if (step.kind == ScriptStep::Kind::Click) {
-        Input release = input;
-        release.kind = Input::Kind::Release;
-        inputs.push_back(release);
-      }
-      break;
-    }
-    case ScriptStep::Kind::Leave:
-      input.kind = Input::Kind::Motion;
-      input.x = input.y = -1;
-      break;
-    case ScriptStep::Kind::Resize:
-      input.kind = Input::Kind::Resized;
-      input.width = step.width;
-      input.height = step.height;
-      break;
-    case ScriptStep::Kind::Minimise:
-      input.kind = Input::Kind::Hidden;
-      break;
-    case ScriptStep::Kind::Restore:
-      input.kind = Input::Kind::Shown;
-      break;
-    case ScriptStep::Kind::Type:
-      input.kind = Input::Kind::Text;
-      input.text = step.text;
-      break;
-  }
-  for (const Input& each : inputs) window_.Inject(each);
-  ++scriptNext_;
-  scriptReady_ = false;
+  const ScriptAction action = script_.Next(now, clock_.StepTime(), ended_, layout_);
+  if (action.snapshot != nullptr) Snapshot(*action.snapshot);
+  if (action.inputs.empty()) return;
+  for (const Input& each : action.inputs) window_.Inject(each);
   pumpNow_ = true;
-  awaited_ = inputs.back().kind;
+  awaited_ = action.inputs.back().kind;
 }
 
 void LivePilot::Snapshot(const ScriptStep& step) {
-  Picture shown = window_.ReadBack();
-  if (shown.pixels.empty()) throw LiveError(step.where + ": cannot read back the window");
-  render::Surface surface(cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(shown.pixels.data()), CAIRO_FORMAT_RGB24, shown.width,
-      shown.height, shown.width * 4));
-  using nlohmann::ordered_json;
-  const WindowFacts facts = window_.Facts();
-  // The glass in the window's pixels; pixel for pixel only where the picture is at its own size.
-  const bool ownSize =
-      facts.picture.width == layout_.width && facts.picture.height == layout_.height;
-  const auto rect = [&](double left, double top, double width, double height) {
-    return ordered_json{{"left", facts.pictureX + static_cast<int>(left)},
-                        {"top", facts.pictureY + static_cast<int>(top)},
-                        {"width", static_cast<int>(width)},
-                        {"height", static_cast<int>(height)}};
-  };
-  ordered_json glass = ordered_json::object();
-  ordered_json rims = ordered_json::object();
-  ordered_json buttons = ordered_json::object();
-  const double rim = 3.0 * layout_.scale;
-  for (const PanelPlace& place : layout_.panels) {
-    const render::Rect& g = place.panel.glass;
-    glass[place.display] = rect(place.left + g.left, g.top, g.Width(), g.Height());
-    // The rim round the glass: its top edge, where the display with the keys is framed.
-    rims[place.display] = rect(place.left + g.left - rim, g.top - rim, g.Width() + 2 * rim, rim);
-    ordered_json rects = ordered_json::array();
-    for (const render::Rect& b : place.panel.buttons)
-      rects.push_back(rect(place.left + b.left, b.top, b.Width(), b.Height()));
-    buttons[place.display] = rects;
-  }
-  // The status lines' right margin, which no text may reach.
-  const int margin = 6 * layout_.scale;
-  const ordered_json statusMargin =
-      rect(layout_.width - margin, layout_.statusTop, margin, layout_.height - layout_.statusTop);
-  const auto box = [](int x, int y, const Area& area) {
-    return ordered_json{{"x", x}, {"y", y}, {"width", area.width}, {"height", area.height}};
-  };
-  ordered_json sidecar{
-      {"scale", layout_.scale},
-      {"own_size", ownSize},
-      {"glass", glass},
-      {"rims", rims},
-      {"buttons", buttons},
-      {"status_margin", statusMargin},
-      {"window", box(facts.x, facts.y, facts.size)},
-      {"screen", box(facts.screenX, facts.screenY, facts.screen)},
-      {"picture", box(facts.pictureX, facts.pictureY, facts.picture)},
-      {"title", facts.title},
-      {"status", StatusLines()},
-      {"status_columns", statusColumns_},
-      {"keys_lines", keyLines_},
-      {"box",
-       boxShown_ && Host::Get().inputBox.IsOpen()
-           ? ordered_json{{"text", Host::Get().inputBox.Current()->text}, {"refused", boxRefused_}}
-           : ordered_json(nullptr)},
-      {"help", help_},
-      {"steps", steps_},
-      {"module_paints", modulePaints_},
-      {"wakeups", wakeups_},
-      {"frames", static_cast<long>(times_.draw.size())},
-  };
-  const std::string places = sidecar.dump() + "\n";
-  // The picture and its glass places, written as a run's outputs are: both or neither.
-  try {
-    output::OutputSet outputs;
-    output::OutputFile& picture = outputs.Open(step.text, "the snapshot");
-    if (!render::WritePng(surface.get(), picture)) throw output::OutputError(picture.Failure());
-    // Beside a picture file only: a snapshot sent to a device or a pipe makes no file beside it.
-    if (!picture.InPlace()) {
-      output::OutputFile& sidecarFile =
-          outputs.Open(step.text + ".json", "the snapshot's glass places");
-      if (!sidecarFile.Write(places.data(), places.size()))
-        throw output::OutputError(sidecarFile.Failure());
-    }
-    outputs.Commit();
-  } catch (const output::OutputError& error) {
-    throw LiveError(step.where + ": " + error.what());
-  }
+  SnapshotState state;
+  state.status = StatusLines();
+  state.statusColumns = statusColumns_;
+  state.keyLines = keyLines_;
+  if (const InputBox& box = Host::Get().inputBox; boxShown_ && box.IsOpen())
+    state.box = std::pair{box.Current()->text, boxRefused_};
+  state.help = help_;
+  state.steps = steps_;
+  state.modulePaints = modulePaints_;
+  state.wakeups = wakeups_;
+  state.frames = frames_.Frames();
+  WriteSnapshot(step, window_, layout_, state);
 }
 
 std::string Summary(const std::vector<double>& milliseconds) {

@@ -20,10 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimer.h"
+#include "LiveClock.h"
 #include "LiveError.h"
 #include "LiveLayout.h"
 #include "LiveView.h"
+#include "ScriptRunner.h"
 #include "SessionRecord.h"
+#include "SessionText.h"
+#include "Snapshot.h"
 #include "StatusLine.h"
 #include "TestScript.h"
 #include "Window.h"
@@ -45,14 +50,6 @@ struct LiveOptions {
   std::vector<ScriptStep> script;
 };
 
-// Milliseconds each took, one entry per occurrence.
-struct FrameTimes {
-  std::string renderer;         // what drew the window
-  std::vector<double> paint;    // the module's Redraw of one display
-  std::vector<double> draw;     // a frame's drawing: panels redrawn, input box, status lines
-  std::vector<double> present;  // handing the frame to the window
-};
-
 // Also an output of the flight's paints: the window shows what the scenario's paints (and F12's)
 // drew, as the flight captured them.
 class LivePilot final : public app::Pilot, public frame::PaintOutput {
@@ -69,7 +66,7 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   // Shown in the status lines until the session ends; the session goes on.
   void NotWritten(const std::string& what, const std::string& reason) override;
 
-  const FrameTimes& Times() const { return times_; }
+  const FrameTimes& Times() const { return frames_.Times(); }
   // The window's title for a state: "NAME - running x10 - Corvane (corvane-sim --live)".
   std::string Title() const;
   // Why the session ended when neither Ctrl+Q nor closing the window ended it ("the window was
@@ -113,40 +110,31 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   void TakeFrame(Panel& panel, frame::Frame frame);
   void RenderPicture(Panel& panel);
   void DrawFrame(Clock::time_point now);
+  // A test script runs its steps at exact simulation times (ScriptRunner).
   void RunScript(Clock::time_point now);
-  // A test script runs its steps at exact simulation times: the flight steps on only while the
-  // script waits for a time it has not reached, or lets real time pass.
-  bool ScriptHoldsTheClock() const;
-  bool ScriptRunsNow() const;
   void Snapshot(const ScriptStep& step);
   Panel* Selected();
   std::optional<std::size_t> SelectedIndex() const;
-  std::vector<StatusPart> StateParts(bool longest) const;
+  SessionState State() const;
   std::vector<std::string> StatusLines() const;
   HelpView Help() const;
 
   Window& window_;
   LiveOptions options_;
-  std::string durationText_;       // the flight's duration, for the longest status
-  Clock::duration frameInterval_;  // the screen's: the window is drawn at most that often
+  double duration_;  // the flight's, for the longest status
+  FrameTimer frames_;
   SessionRecord record_;
+  ScriptRunner script_;
   int picturesNotWritten_ = 0;
   bool transcriptNotWritten_ = false;
   std::string notWrittenReason_;  // the last one's
   app::Cockpit* cockpit_ = nullptr;
 
-  // The clocks: the simulation's runs at speed_ times real time unless paused.
+  LiveClock clock_;
   bool started_ = false;
-  bool synced_ = false;    // the panels follow the open displays
-  double stepTime_ = 0.0;  // the last step's time: what the module has seen
-  double simClock_ = 0.0;
+  bool synced_ = false;  // the panels follow the open displays
   bool ended_ = false;
-  bool paused_ = false;
-  int speed_ = 1;
-  Clock::time_point lastTick_{};
   Clock::time_point lastPump_{};
-  Clock::time_point nextFrame_{};
-  Clock::time_point lastFrame_{};
   bool quit_ = false;
   std::string endedBy_;
 
@@ -178,22 +166,13 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   int boxRefusals_ = 0;      // the refusals of the shown box so far
   bool boxRefused_ = false;  // the text in the box is the one the module refused
 
-  std::size_t scriptNext_ = 0;
-  bool scriptReady_ = true;  // the last injected step has been handled and a frame drawn since
-  bool pumpNow_ = false;     // input was injected: read it before anything else
+  bool pumpNow_ = false;                // input was injected: read it before anything else
   std::optional<Input::Kind> awaited_;  // the kind of the injected input, until it is handled
-  std::optional<Clock::time_point> waitEnds_;  // of the script's "wait" step under way
 
   // For the test hook: time steps seen, module paints, and the times the pilot woke up.
   long steps_ = 0;
   long modulePaints_ = 0;
   long wakeups_ = 0;
-
-  FrameTimes times_;
-  double drawingSinceFrame_ = 0.0;    // ms spent redrawing panels since the last frame
-  double shownFrameMs_ = 0.0;         // the figure in the status line, renewed once a second
-  std::vector<double> recentFrames_;  // ms of each frame since then
-  Clock::time_point figureShown_{};
 };
 
 // "median 0.21 ms, 99th percentile 0.40 ms, 1234 times" for the end-of-session report.
