@@ -121,7 +121,7 @@ HelpView DisplayHelp(simhost::Host& host, const std::optional<HelpSubject>& subj
                     : subject->index == 1 ? "In the host: right Shift+key, display 2"
                                           : "In the host: no Shift+key (displays 1, 2 only)");
     // The key of the mode the framed display shows, whichever mode of the module's that is.
-    const simhost::HostDisplay* shown = host.displays.Find(subject->id);
+    const HostDisplay* shown = host.displays.Find(subject->id);
     for (const simhost::RegisteredMode& mode : host.displays.Modes()) {
       if (shown != nullptr && mode.name == shown->mode)
         lines.push_back("Mode key on the host's mode page: " + KeyName(mode.key));
