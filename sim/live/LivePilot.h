@@ -6,12 +6,14 @@
 // second of real time; paused, only when it asks. The window is drawn from the last paints when
 // something changed, at most as often as the screen shows a new picture, and for a status line
 // that only counts on, at most 10 times a second. Between those the pilot waits for
-// the window's events: idle, paused or minimised, it does not poll. Clicks on a panel's buttons
-// and keys reach a display as the host's button presses and key codes: Shift+key as in the host
-// (left Shift the first display, right Shift the second), a plain key the display framed as having
-// the keys; the host's input box is drawn and typed into in the window. The window is laid out at
-// the largest scale that fits the screen (or the size the user gave it). Every event carried, the
+// the window's events: idle, paused or minimised, it does not poll. Every event carried, the
 // scenario's and the user's, can be recorded as a scenario that flies the same session again.
+//
+// The pilot coordinates: the steps of the flight and the paints of its displays, paced by its
+// clock (LiveClock); the user's input, which the InputRouter turns into what the host and the
+// pilot are asked; the window's layout and picture (SessionView); the session record
+// (SessionRecord), the frame timing (FrameTimer) and the test hook's script (ScriptRunner); and
+// how the session ends.
 #pragma once
 
 #include <chrono>
@@ -21,13 +23,13 @@
 #include <vector>
 
 #include "FrameTimer.h"
+#include "InputRouter.h"
 #include "LiveClock.h"
 #include "LiveError.h"
-#include "LiveLayout.h"
-#include "LiveView.h"
 #include "ScriptRunner.h"
 #include "SessionRecord.h"
 #include "SessionText.h"
+#include "SessionView.h"
 #include "Snapshot.h"
 #include "StatusLine.h"
 #include "TestScript.h"
@@ -76,6 +78,7 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // When the host paints an open display: the panel's picture itself is the view's.
   struct Panel {
     std::string display;
     int id = 0;
@@ -83,8 +86,6 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
     Clock::time_point lastPaint{};
     double lastPaintSim = -1e300;  // the simulation clock then
     int invalidations = 0;
-    std::optional<frame::Frame> frame;
-    std::optional<render::Surface> picture;  // the frame in its panel, with its caption
   };
 
   int WaitMs(Clock::time_point now, std::optional<double> next);
@@ -94,30 +95,19 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   std::string NotWrittenText() const;
   void Pump(int timeoutMs);
   void Handle(const Input& input);
-  void HandleKey(const Input& input);
-  void HandleBoxKey(const Input& input);
-  void Press(int x, int y, bool right);
-  void Point(int x, int y);
-  void KeyTo(std::size_t panel, std::uint32_t usage);
+  void Follow(const Routed& routed);
   void Command(const scenario::Event& event);
-  void Select(int id);
   void SyncDisplays();
   void LayOut();
-  void SyncBox();
   void TakeEvents();
   void Refresh(Clock::time_point now);
   void PaintPanel(Panel& panel, Clock::time_point now);
-  void TakeFrame(Panel& panel, frame::Frame frame);
-  void RenderPicture(Panel& panel);
   void DrawFrame(Clock::time_point now);
   // A test script runs its steps at exact simulation times (ScriptRunner).
   void RunScript(Clock::time_point now);
   void Snapshot(const ScriptStep& step);
-  Panel* Selected();
-  std::optional<std::size_t> SelectedIndex() const;
   SessionState State() const;
   std::vector<std::string> StatusLines() const;
-  HelpView Help() const;
 
   Window& window_;
   LiveOptions options_;
@@ -141,30 +131,9 @@ class LivePilot final : public app::Pilot, public frame::PaintOutput {
   std::vector<scenario::Event> carried_;  // since the last look, for the window to follow
   // The last frame each display's flight paints drew since the last look, by display name.
   std::map<std::string, frame::Frame, std::less<>> painted_;
-  std::vector<Panel> panels_;       // in the order the displays were opened
-  std::vector<DisplaySize> sizes_;  // theirs, in the same order
-  int selected_ = 0;                // host id of the display that gets the plain keys
-  LiveLayout layout_;
-  Area room_;               // what the window may take: the screen's, or the user's size
-  bool userSized_ = false;  // the user resized the window: it keeps that size
-  bool visible_ = true;     // not minimised
-  std::size_t statusColumns_ = 0;
-  std::size_t stateLines_ = 1;
-  std::vector<std::string> keyLines_;
-  std::optional<render::Surface> picture_;
-  bool dirty_ = true;
-  std::string shownStatus_;
-  std::string shownTitle_;
-
-  std::optional<std::pair<int, int>> pointer_;  // in the picture, while over the window
-  std::optional<ButtonMark> hovered_;
-  std::optional<ButtonMark> pressed_;  // from the mouse button going down until it comes up
-  bool help_ = false;
-
-  bool boxShown_ = false;
-  unsigned boxOpened_ = 0;   // the host's count of boxes when the one shown opened
-  int boxRefusals_ = 0;      // the refusals of the shown box so far
-  bool boxRefused_ = false;  // the text in the box is the one the module refused
+  std::vector<Panel> panels_;  // in the order the displays were opened
+  InputRouter input_;
+  SessionView view_;
 
   bool pumpNow_ = false;                // input was injected: read it before anything else
   std::optional<Input::Kind> awaited_;  // the kind of the injected input, until it is handled
