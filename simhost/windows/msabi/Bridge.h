@@ -1,8 +1,9 @@
 // The plain C interface between the two halves of the Microsoft-ABI stand-in host. The host's
-// operations and display bases in the Microsoft C++ ABI (HostOperations.cpp, DisplayCalls.cpp,
-// built by clang-cl) are a thin layer: what they do is done by the stand-in host that MinGW builds
-// (world, journal, displays, GDI surfaces, the test cases), reached through these functions. Only
-// C types cross; objects are passed as addresses and never called in the other half's ABI.
+// operations, display bases and Sketchpad in the Microsoft C++ ABI (HostOperations.cpp,
+// DisplayCalls.cpp, Sketchpad.cpp, built by clang-cl) are a thin layer: what they do is done by
+// the stand-in host that MinGW builds (world, journal, displays, GDI surfaces, the test cases),
+// reached through these functions. Only C types cross; objects are passed as addresses and never
+// called in the other half's ABI.
 #pragma once
 
 #include "../../../module/host/OrbiterApi.h"
