@@ -156,6 +156,7 @@ TEST_P(OutsideTheDisplay, EveryCallReachingPastTheEdgeIsFound) {
   EXPECT_THAT(canvas.outside, ElementsAre("Line reaches (276, 128), outside the 256x256 display",
                                           "Text reaches (324, 50), outside the 256x256 display"));
   EXPECT_EQ(canvas.shapes.size(), 2u);
+  for (const auto& call : simhost::UnmodelledCalls()) ADD_FAILURE() << simhost::Describe(call);
 }
 
 INSTANTIATE_TEST_SUITE_P(, OutsideTheDisplay,
