@@ -42,8 +42,10 @@ const DisplayCalls kNativeCalls {
 #if defined(_WIN32)
       nullptr,
 #else
-      [](void* object, void* sketchpad) {
-        return static_cast<MFD2*>(Mfd(object))->Update(static_cast<oapi::Sketchpad*>(sketchpad));
+      [](void* object, const SketchpadTarget& target) {
+        HostSketchpad sketchpad(target.release, target.canvas, target.cw, target.ch, target.dc);
+        return static_cast<MFD2*>(Mfd(object))
+            ->Update(static_cast<oapi::Sketchpad*>(sketchpad.ForModule()));
       },
 #endif
 };
@@ -263,17 +265,23 @@ const Canvas& Displays::Paint(int id, bool record) {
   HostDisplay& display = Get(id);
   display.lastPaint.Reset(display.width, display.height, record);
   if (display.object == nullptr) return display.lastPaint;  // the host draws its own modes
-#if !defined(_WIN32)
   if (display.isMfd2 && calls_->paintSketchpad != nullptr) {
     Host& host = Host::Get();
     const CharacterCell cell = CellOf(display.height);
-    HostSketchpad sketchpad(host.sketchpadRelease, display.lastPaint, cell.width, cell.height);
     host.journal.Record("MFD2::Update(", display.id, ")");
-    const ModuleCall call("Update (the display's Sketchpad paint)");
-    calls_->paintSketchpad(display.object, sketchpad.ForModule());
+    COLORREF textColour = 0;
+    {
+      // A device context of the display as well, for the Sketchpad's GetDC.
+      PaintTarget target(display.lastPaint);
+      const ModuleCall call("Update (the display's Sketchpad paint)");
+      calls_->paintSketchpad(display.object, {display.lastPaint, cell.width, cell.height,
+                                              target.Hdc(), host.sketchpadRelease});
+      textColour = display.lastPaint.textColour;
+    }
+    // The colour in force is the Sketchpad's, whatever the device context was left with.
+    display.lastPaint.textColour = textColour;
     return display.lastPaint;
   }
-#endif
   PaintTarget target(display.lastPaint);
   const ModuleCall call("Update (the display's paint)");
   calls_->paint(display.object, target.Hdc());

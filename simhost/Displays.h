@@ -12,6 +12,7 @@
 #include "../module/host/MfdBase.h"
 #include "Canvas.h"
 #include "GraphArithmetic.h"
+#include "SketchpadHost.h"
 
 namespace simhost {
 
@@ -79,6 +80,16 @@ struct HostDisplay;
 
 namespace simhost {
 
+// What one Sketchpad paint of a display draws on: its canvas, its character cell, the device
+// context the Sketchpad's GetDC hands out, and the release whose Sketchpad the host has.
+struct SketchpadTarget {
+  Canvas& canvas;
+  DWORD cw;
+  DWORD ch;
+  HDC dc;
+  SketchpadRelease release;
+};
+
 // How the host calls a display object's virtual operations, by slot. The default calls them
 // directly. A host built in another C++ ABI than the module's (the Microsoft-ABI stand-in, whose
 // world and tests are built by MinGW) sets calls that go through a layer built in the module's ABI.
@@ -95,9 +106,9 @@ struct DisplayCalls {
   // instrument pointer, and applies dynamic_cast<MFD2*> (true when the object is an MFD2).
   void (*writeHostMembers)(void* object, DWORD cw, DWORD ch, HostDisplay* instrument);
   bool (*isMfd2)(void* object);
-  // Slot 11 of an MFD2, Update(Sketchpad*), with the host's Sketchpad; null where this host
-  // cannot paint through one (its displays are then painted through slot 1 only).
-  bool (*paintSketchpad)(void* object, void* sketchpad);
+  // Slot 11 of an MFD2, Update(Sketchpad*), with a Sketchpad of the host's on `target`; null
+  // where this host cannot paint through one (its displays are then painted through slot 1 only).
+  bool (*paintSketchpad)(void* object, const SketchpadTarget& target);
 };
 
 // Calls in the host's own C++ ABI.

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Host.h"
@@ -81,8 +83,8 @@ const SketchFont* DefaultFont(DWORD index, DWORD displayHeight) {
 // The host's drawing state of one paint, and what each call does with it.
 class SketchpadState {
  public:
-  SketchpadState(SketchpadRelease release, Canvas& canvas, DWORD cw, DWORD ch)
-      : release_(release), canvas_(canvas), cw_(cw), ch_(ch) {}
+  SketchpadState(SketchpadRelease release, Canvas& canvas, DWORD cw, DWORD ch, HDC dc)
+      : release_(release), canvas_(canvas), cw_(cw), ch_(ch), dc_(dc) {}
 
   template <typename... Parts>
   void Log(std::string_view call, const Parts&... parts) {
@@ -92,8 +94,7 @@ class SketchpadState {
   void* SetFont(void* font) {
     Log("SetFont", HexOf{font});
     if (font != nullptr && !HostMadeDrawingObject(font))
-      Host::Get().WouldCrash("Sketchpad::SetFont got a font the host never made (" + Hex(font) +
-                             ")");
+      Fault("Sketchpad::SetFont got a font the host never made (" + Hex(font) + ")");
     void* previous = const_cast<SketchFont*>(font_);
     if (font != nullptr && HostMadeDrawingObject(font)) font_ = static_cast<SketchFont*>(font);
     return previous;
@@ -101,7 +102,7 @@ class SketchpadState {
   void* SetPen(void* pen) {
     Log("SetPen", HexOf{pen});
     if (pen != nullptr && !HostMadeDrawingObject(pen))
-      Host::Get().WouldCrash("Sketchpad::SetPen got a pen the host never made (" + Hex(pen) + ")");
+      Fault("Sketchpad::SetPen got a pen the host never made (" + Hex(pen) + ")");
     void* previous = const_cast<SketchPen*>(pen_);
     pen_ = pen != nullptr && HostMadeDrawingObject(pen) ? static_cast<SketchPen*>(pen) : nullptr;
     return previous;
@@ -109,8 +110,7 @@ class SketchpadState {
   void* SetBrush(void* brush) {
     Log("SetBrush", HexOf{brush});
     if (brush != nullptr && !HostMadeDrawingObject(brush))
-      Host::Get().WouldCrash("Sketchpad::SetBrush got a brush the host never made (" + Hex(brush) +
-                             ")");
+      Fault("Sketchpad::SetBrush got a brush the host never made (" + Hex(brush) + ")");
     void* previous = const_cast<SketchBrush*>(brush_);
     brush_ = brush != nullptr && HostMadeDrawingObject(brush) ? static_cast<SketchBrush*>(brush)
                                                               : nullptr;
@@ -152,8 +152,8 @@ class SketchpadState {
   void GetOrigin(int* x, int* y) {
     Log("GetOrigin", HexOf{x}, ", ", HexOf{y});
     if (!Readable(x, sizeof *x) || !Readable(y, sizeof *y)) {
-      Host::Get().WouldCrash("Sketchpad::GetOrigin writes through " + Hex(x) + " and " + Hex(y) +
-                             ", which are no memory of the module's");
+      Fault("Sketchpad::GetOrigin writes through " + Hex(x) + " and " + Hex(y) +
+            ", which are no memory of the module's");
       return;
     }
     *x = originX_;
@@ -255,7 +255,7 @@ class SketchpadState {
   }
   HDC GetDC() {
     Log("GetDC");
-    return canvas_.Hdc();
+    return dc_;
   }
   void* QuickPen(DWORD colour) {
     Log("QuickPen", colour);
@@ -278,6 +278,7 @@ class SketchpadState {
           "whatever follows the 2016 host's table");
     return 0;
   }
+  int Crashes() const { return crashes_; }
   ~SketchpadState() {
     for (const auto& pen : quick_) LiveDrawingObjects().erase(pen.get());
     for (const auto& brush : quickBrushes_) LiveDrawingObjects().erase(brush.get());
@@ -289,9 +290,12 @@ class SketchpadState {
       return {static_cast<int>(cw_), static_cast<int>(ch_)};
     return {font_->proportional ? font_->height / 2 : font_->height * 3 / 5, font_->height};
   }
+  void Fault(const std::string& what) {
+    ++crashes_;
+    Host::Get().WouldCrash(what);
+  }
   void Crash(const std::string& what) {
-    Host::Get().WouldCrash("Sketchpad::" + what +
-                           ", which is no memory of the module's (the host reads it)");
+    Fault("Sketchpad::" + what + ", which is no memory of the module's (the host reads it)");
   }
   std::optional<std::string> ReadText(const char* call, const char* text, int length) {
     std::optional<std::string> read;
@@ -347,6 +351,8 @@ class SketchpadState {
   Canvas& canvas_;
   DWORD cw_;
   DWORD ch_;
+  HDC dc_;
+  int crashes_ = 0;
   // The host's state before each paint: the display font, the first default pen, no brush,
   // green text, transparent background.
   const SketchFont* font_ = nullptr;
@@ -533,8 +539,8 @@ struct Slots2024 : CommonSlots {
 
 }  // namespace
 
-HostSketchpad::HostSketchpad(SketchpadRelease release, Canvas& canvas, DWORD cw, DWORD ch)
-    : state_(std::make_unique<SketchpadState>(release, canvas, cw, ch)) {
+HostSketchpad::HostSketchpad(SketchpadRelease release, Canvas& canvas, DWORD cw, DWORD ch, HDC dc)
+    : state_(std::make_unique<SketchpadState>(release, canvas, cw, ch, dc)) {
   if (release == SketchpadRelease::R2016) {
     slots_ = std::make_unique<Slots2016>(*state_);
   } else {
@@ -545,6 +551,168 @@ HostSketchpad::HostSketchpad(SketchpadRelease release, Canvas& canvas, DWORD cw,
 HostSketchpad::~HostSketchpad() = default;
 
 void* HostSketchpad::ForModule() const { return slots_.get(); }
+
+namespace {
+
+SketchpadState& StateOf(void* sketchpad) { return static_cast<SketchpadSlots*>(sketchpad)->s; }
+
+// The names of the 2024 slots after GetDC that the host does not model, from slot 25 on (null
+// for the modelled ones).
+constexpr const char* kLaterSlots[] = {"GetRenderSurfaceSize",
+                                       nullptr,
+                                       nullptr,
+                                       "SetGlobalLineScale",
+                                       "SetWorldTransform",
+                                       "ViewMatrix",
+                                       "ProjectionMatrix",
+                                       "GetViewProjectionMatrix",
+                                       "SetViewMode",
+                                       "SetWorldTransform2D",
+                                       "ClipRect",
+                                       "Clipper",
+                                       "DepthEnable",
+                                       nullptr,
+                                       "DrawMeshGroup",
+                                       "CopyRect",
+                                       "StretchRect",
+                                       "RotateRect",
+                                       "ColorKey",
+                                       "TextEx",
+                                       "DrawPoly",
+                                       "Lines",
+                                       "SetViewMatrix",
+                                       "SetProjectionMatrix",
+                                       "GetColorMatrix",
+                                       "SetColorMatrix",
+                                       "SetBrightness",
+                                       "GetRenderParam",
+                                       "SetRenderParam",
+                                       "SetBlendState",
+                                       "GetWorldTransform",
+                                       "PushWorldTransform",
+                                       "PopWorldTransform",
+                                       "SetWorldScaleTransform2D",
+                                       "GradientFillRect",
+                                       "GetVersion",
+                                       "ColorFill",
+                                       "StretchRegion",
+                                       "CopyTetragon",
+                                       "FillTetragon",
+                                       "ColorCompatibility",
+                                       "Clear",
+                                       "SetClipDistance",
+                                       "SetWorldBillboard"};
+static_assert(std::size(kLaterSlots) == 68 - 25 + 1, "the 2024 Sketchpad ends at slot 68");
+
+template <typename T>
+T Arg(const std::intptr_t* args, int i) {
+  if constexpr (std::is_pointer_v<T>) {
+    return reinterpret_cast<T>(args[i]);
+  } else {
+    return static_cast<T>(args[i]);
+  }
+}
+
+}  // namespace
+
+std::intptr_t CallSketchpad(void* sketchpad, int slot, const std::intptr_t* a) {
+  SketchpadState& s = StateOf(sketchpad);
+  const auto i = [a](int n) { return Arg<int>(a, n); };
+  const auto text = [a](int n) { return Arg<const char*>(a, n); };
+  const auto points = [a](int n) { return Arg<const oapi::IVECTOR2*>(a, n); };
+  const auto result = [](auto value) { return static_cast<std::intptr_t>(value); };
+  const auto address = [](void* value) { return reinterpret_cast<std::intptr_t>(value); };
+  switch (slot) {
+    case 1:
+      return address(s.SetFont(Arg<void*>(a, 0)));
+    case 2:
+      return address(s.SetPen(Arg<void*>(a, 0)));
+    case 3:
+      return address(s.SetBrush(Arg<void*>(a, 0)));
+    case 4:
+      s.SetTextAlign(i(0), i(1));
+      return 0;
+    case 5:
+      return result(s.SetTextColor(Arg<DWORD>(a, 0)));
+    case 6:
+      return result(s.SetBackgroundColor(Arg<DWORD>(a, 0)));
+    case 7:
+      s.SetBackgroundMode(i(0));
+      return 0;
+    case 8:
+      return result(s.GetCharSize());
+    case 9:
+      return result(s.GetTextWidth(text(0), i(1)));
+    case 10:
+      s.SetOrigin(i(0), i(1));
+      return 0;
+    case 11:
+      s.GetOrigin(Arg<int*>(a, 0), Arg<int*>(a, 1));
+      return 0;
+    case 12:
+      return result(s.Text(i(0), i(1), text(2), i(3)));
+    case 13:
+      return result(s.TextBox(i(0), i(1), i(2), i(3), text(4), i(5)));
+    case 14:
+      s.Pixel(i(0), i(1), Arg<DWORD>(a, 2));
+      return 0;
+    case 15:
+      s.MoveTo(i(0), i(1));
+      return 0;
+    case 16:
+      s.LineTo(i(0), i(1));
+      return 0;
+    case 17:
+      s.Line(i(0), i(1), i(2), i(3));
+      return 0;
+    case 18:
+      s.Rectangle(i(0), i(1), i(2), i(3));
+      return 0;
+    case 19:
+      s.Ellipse(i(0), i(1), i(2), i(3));
+      return 0;
+    case 20:
+      s.Poly("Polygon", Shape::Kind::Polygon, points(0), i(1));
+      return 0;
+    case 21:
+      s.Poly("Polyline", Shape::Kind::Polyline, points(0), i(1));
+      return 0;
+    case 22:
+      s.PolyPoly("PolyPolygon", Shape::Kind::Polygon, points(0), Arg<const int*>(a, 1), i(2));
+      return 0;
+    case 23:
+      s.PolyPoly("PolyPolyline", Shape::Kind::Polyline, points(0), Arg<const int*>(a, 1), i(2));
+      return 0;
+    case 24:
+      return address(s.GetDC());
+    case 26:
+      return address(s.QuickPen(Arg<DWORD>(a, 0)));
+    case 27:
+      return address(s.QuickBrush(Arg<DWORD>(a, 0)));
+    case 38:
+      return result(s.TextW(i(0), i(1), Arg<const wchar_t*>(a, 2), i(3)));
+    default:
+      if (slot >= 25 && slot <= 68) return s.NotModelled(kLaterSlots[slot - 25]);
+      return s.PastTheEnd(slot);
+  }
+}
+
+void CallPastTheSketchpad(void* sketchpad, int slot) { StateOf(sketchpad).PastTheEnd(slot); }
+
+int SketchpadCrashes(const void* sketchpad) {
+  return static_cast<const SketchpadSlots*>(sketchpad)->s.Crashes();
+}
+
+void SketchpadTitle(void* sketchpad, DWORD cw, const char* title) {
+  Host::Get().journal.Record("MFD2::Title(", Quoted{title}, ")");
+  if (sketchpad == nullptr) return;
+  // The host's own Sketchpad, whatever the release: as MFD::Title, light grey at (cw/2, 0), left
+  // in force.
+  SketchpadState& state = StateOf(sketchpad);
+  state.SetTextColor(kTitleTextColour);
+  state.SetTextAlign(0, 0);
+  if (title != nullptr) state.Text(static_cast<int>(cw / 2), 0, title, -1);
+}
 
 }  // namespace simhost
 
@@ -593,19 +761,14 @@ void oapiReleaseBrush(oapi::Brush* brush) {
   GiveBack<simhost::SketchBrush>("oapiReleaseBrush", brush);
 }
 
-// MFD2's members, the host's.
+#if !defined(_WIN32)
+// MFD2's members, the host's. (A Windows host's MFD2 is the one of its module's ABI:
+// simhost/windows/msabi.)
 MFD2::MFD2(DWORD width, DWORD height, VESSEL* vessel) : MFD(width, height, vessel) {}
 MFD2::~MFD2() = default;
 void MFD2::Redraw(HDC) {}
 void MFD2::Title(oapi::Sketchpad* skp, const char* title) const {
-  Host::Get().journal.Record("MFD2::Title(", simhost::Quoted{title}, ")");
-  if (skp == nullptr) return;
-  // The host's own Sketchpad, whatever the release: as MFD::Title, light grey at (cw/2, 0), left
-  // in force.
-  simhost::SketchpadState& state = reinterpret_cast<simhost::SketchpadSlots*>(skp)->s;
-  state.SetTextColor(simhost::kTitleTextColour);
-  state.SetTextAlign(0, 0);
-  if (title != nullptr) state.Text(static_cast<int>(cw / 2), 0, title, -1);
+  simhost::SketchpadTitle(skp, cw, title);
 }
 oapi::Pen* MFD2::GetDefaultPen(DWORD colour, DWORD intensity, DWORD style) const {
   return reinterpret_cast<oapi::Pen*>(
@@ -618,3 +781,4 @@ oapi::Font* MFD2::GetDefaultFont(DWORD index) const {
 DWORD MFD2::GetDefaultColour(DWORD colour, DWORD intensity) const {
   return simhost::DefaultColour(colour, intensity);
 }
+#endif

@@ -6,6 +6,7 @@
 // the host never made, is where the released host would crash or read garbage.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,8 +39,9 @@ class SketchpadState;
 
 class HostSketchpad {
  public:
-  // For one paint of a `canvas`-sized display whose character cell is `cw` x `ch`.
-  HostSketchpad(SketchpadRelease release, Canvas& canvas, DWORD cw, DWORD ch);
+  // For one paint of a `canvas`-sized display whose character cell is `cw` x `ch`; `dc` is the
+  // device context its GetDC hands out.
+  HostSketchpad(SketchpadRelease release, Canvas& canvas, DWORD cw, DWORD ch, HDC dc);
   ~HostSketchpad();
   HostSketchpad(const HostSketchpad&) = delete;
   HostSketchpad& operator=(const HostSketchpad&) = delete;
@@ -51,6 +53,20 @@ class HostSketchpad {
   std::unique_ptr<SketchpadState> state_;
   std::unique_ptr<struct SketchpadSlots> slots_;
 };
+
+// The Sketchpad's calls for a module built in another C++ ABI than the host's: that ABI's vtable
+// of the release (simhost/windows/msabi) forwards each slot here, with `sketchpad` the one
+// ForModule() gave. A function is named by its slot in the 2024 Sketchpad, whichever the release
+// (2016's TextW is 38, its TextBox 13); the slot's arguments come widened to intptr_t, in order.
+// Returns what the slot returns (0 for nothing). Each call is journalled, drawn and checked as a
+// call through the host's own vtable is.
+std::intptr_t CallSketchpad(void* sketchpad, int slot2024, const std::intptr_t* args);
+// A call through `slot`, past the end of the 2016 Sketchpad's table.
+void CallPastTheSketchpad(void* sketchpad, int slot);
+// How many of the calls so far were where the released host would crash.
+int SketchpadCrashes(const void* sketchpad);
+// MFD2::Title(skp, title) of a display whose character cell is `cw` wide.
+void SketchpadTitle(void* sketchpad, DWORD cw, const char* title);
 
 // The default pens, fonts and colours of MFD2 (GetDefaultPen, GetDefaultFont, GetDefaultColour).
 COLORREF DefaultColour(DWORD colour, DWORD intensity);

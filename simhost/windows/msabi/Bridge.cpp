@@ -5,6 +5,7 @@
 
 #include "../../BaseOperations.h"
 #include "../../Host.h"
+#include "../../SketchpadHost.h"
 #include "MicrosoftAbiHost.h"
 
 extern "C" {
@@ -85,6 +86,28 @@ void corvane_host_Plot(void* graphs, HDC hdc, int graph, int top, int bottom, co
   simhost::bases::Plot(static_cast<HostGraphSet*>(graphs), hdc, graph, top, bottom, title);
 }
 
+INT_PTR corvane_host_SketchpadCall(void* sketchpad, int slot2024, const INT_PTR* args) {
+  return simhost::CallSketchpad(sketchpad, slot2024, args);
+}
+void corvane_host_SketchpadPastTheEnd(void* sketchpad, int slot) {
+  simhost::CallPastTheSketchpad(sketchpad, slot);
+}
+int corvane_host_SketchpadCrashes(const void* sketchpad) {
+  return simhost::SketchpadCrashes(sketchpad);
+}
+void corvane_host_SketchpadTitle(void* sketchpad, DWORD cw, const char* title) {
+  simhost::SketchpadTitle(sketchpad, cw, title);
+}
+void* corvane_host_DefaultPen(DWORD colour, DWORD intensity, DWORD style) {
+  return const_cast<simhost::SketchPen*>(simhost::DefaultPen(colour, intensity, style));
+}
+void* corvane_host_DefaultFont(DWORD index, DWORD displayHeight) {
+  return const_cast<simhost::SketchFont*>(simhost::DefaultFont(index, displayHeight));
+}
+DWORD corvane_host_DefaultColour(DWORD colour, DWORD intensity) {
+  return simhost::DefaultColour(colour, intensity);
+}
+
 }  // extern "C"
 
 namespace simhost {
@@ -104,7 +127,11 @@ const DisplayCalls kMicrosoftAbiCalls{
       corvane_msabi_WriteHostMembers(object, cw, ch, instrument);
     },
     corvane_msabi_IsMfd2,
-    nullptr,  // no Sketchpad paint in this ABI yet: an MFD2 is painted through slot 1
+    [](void* object, const SketchpadTarget& target) {
+      HostSketchpad sketchpad(target.release, target.canvas, target.cw, target.ch, target.dc);
+      return corvane_msabi_PaintSketchpad(object, sketchpad.ForModule(),
+                                          target.release == SketchpadRelease::R2016 ? 2016 : 2024);
+    },
 };
 
 }  // namespace

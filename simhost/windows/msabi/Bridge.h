@@ -1,8 +1,9 @@
 // The plain C interface between the two halves of the Microsoft-ABI stand-in host. The host's
-// operations and display bases in the Microsoft C++ ABI (HostOperations.cpp, DisplayCalls.cpp,
-// built by clang-cl) are a thin layer: what they do is done by the stand-in host that MinGW builds
-// (world, journal, displays, GDI surfaces, the test cases), reached through these functions. Only
-// C types cross; objects are passed as addresses and never called in the other half's ABI.
+// operations, display bases and Sketchpad in the Microsoft C++ ABI (HostOperations.cpp,
+// DisplayCalls.cpp, Sketchpad.cpp, built by clang-cl) are a thin layer: what they do is done by
+// the stand-in host that MinGW builds (world, journal, displays, GDI surfaces, the test cases),
+// reached through these functions. Only C types cross; objects are passed as addresses and never
+// called in the other half's ABI.
 #pragma once
 
 #include "../../../module/host/OrbiterApi.h"
@@ -39,6 +40,17 @@ void corvane_host_AddPlot(void* graphs, int graph, const float* x, const float* 
 void corvane_host_SetAutoRange(void* graphs, int graph, int axis, int plot);
 void corvane_host_SetRange(void* graphs, int graph, int axis, float min, float max);
 void corvane_host_Plot(void* graphs, HDC hdc, int graph, int top, int bottom, const char* title);
+// The host's Sketchpad of the paint in progress (`sketchpad`, as the layer got it with the paint):
+// the function of the 2024 Sketchpad's `slot2024` with its arguments widened, in order; a slot
+// past the 2016 table; the calls so far where the host would crash; MFD2::Title through it.
+INT_PTR corvane_host_SketchpadCall(void* sketchpad, int slot2024, const INT_PTR* args);
+void corvane_host_SketchpadPastTheEnd(void* sketchpad, int slot);
+int corvane_host_SketchpadCrashes(const void* sketchpad);
+void corvane_host_SketchpadTitle(void* sketchpad, DWORD cw, const char* title);
+// MFD2's default pens, fonts (for a display `displayHeight` high) and colours.
+void* corvane_host_DefaultPen(DWORD colour, DWORD intensity, DWORD style);
+void* corvane_host_DefaultFont(DWORD index, DWORD displayHeight);
+DWORD corvane_host_DefaultColour(DWORD colour, DWORD intensity);
 
 // Implemented by the Microsoft-ABI layer (DisplayCalls.cpp): a display object's virtual
 // operations called by slot, and the host's own steps on a new object, in the module's ABI.
@@ -52,6 +64,9 @@ void corvane_msabi_RecallStatus(void* object);
 void corvane_msabi_Delete(void* object);
 void corvane_msabi_WriteHostMembers(void* object, DWORD cw, DWORD ch, void* instrument);
 bool corvane_msabi_IsMfd2(void* object);
+// Slot 11 of an MFD2, Update(Sketchpad*), with a Sketchpad of `release` (2016 or 2024) whose
+// slots do what the host's `sketchpad` does (corvane_host_SketchpadCall).
+bool corvane_msabi_PaintSketchpad(void* object, void* sketchpad, int release);
 // What the object's MFD base holds now, for the tests: W, H, cw, ch, pV and the instrument.
 struct CorvaneMfdMembers {
   DWORD w, h, cw, ch;

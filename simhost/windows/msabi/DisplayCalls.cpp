@@ -3,12 +3,7 @@
 // (the module's deleting destructor, hence the module's own operator delete).
 #include "../../../module/host/MfdBase.h"
 #include "Bridge.h"
-
-// The host's device-independent display class; a display derived from GraphMFD is not one.
-class MFD2 : public MFD {
- public:
-  using MFD::MFD;
-};
+#include "Mfd2.h"  // the host's device-independent display class; a GraphMFD is not one
 
 // The host's own access to the members only it writes.
 struct HostAccess {
