@@ -84,6 +84,40 @@ void DrawShapes(cairo_t* cr, const simhost::Canvas& canvas) {
 
 }  // namespace
 
+bool WritePixelPicture(std::uint32_t width, std::uint32_t height,
+                       const std::vector<std::uint32_t>& pixels, const std::string& path,
+                       std::string& error) {
+  if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
+      pixels.size() != std::size_t{width} * height) {
+    error = "the pixels do not make a " + std::to_string(width) + "x" + std::to_string(height) +
+            " display";
+    return false;
+  }
+  // 0x00RRGGBB words are cairo's RGB24 pixels; each drawn as a kScale square, as the other
+  // pictures are.
+  sim::render::Surface surface(cairo_image_surface_create(
+      CAIRO_FORMAT_RGB24, static_cast<int>(width) * kScale, static_cast<int>(height) * kScale));
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+  if (data == nullptr) {
+    error = "no memory for the picture";
+    return false;
+  }
+  const std::size_t stride =
+      static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) / sizeof *data;
+  for (std::size_t y = 0; y < std::size_t{height} * kScale; ++y) {
+    for (std::size_t x = 0; x < std::size_t{width} * kScale; ++x) {
+      data[y * stride + x] = pixels[(y / kScale) * width + x / kScale] & 0xFFFFFFu;
+    }
+  }
+  cairo_surface_mark_dirty(surface.get());
+  return WriteWhole(
+      path,
+      [&surface](const std::string& temporary) {
+        return cairo_surface_write_to_png(surface.get(), temporary.c_str()) == CAIRO_STATUS_SUCCESS;
+      },
+      error);
+}
+
 bool WritePicture(const HostDisplay& display, const std::string& path, std::string& error) {
   const sim::frame::Frame frame = sim::frame::Capture(display);
   sim::render::Surface surface = sim::render::RenderDisplay(frame, kScale);

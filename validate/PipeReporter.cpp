@@ -33,10 +33,10 @@ void PipeReporter::Report(const Result& result) {
              {"pictures", result.pictures}}));
 }
 
-void PipeReporter::Send(const std::string& line) {
+void WriteLine(int fd, const std::string& line) {
   std::size_t done = 0;
   while (done < line.size()) {
-    const auto n = ::write(fd_, line.data() + done, static_cast<unsigned>(line.size() - done));
+    const auto n = ::write(fd, line.data() + done, static_cast<unsigned>(line.size() - done));
     if (n <= 0) ::_exit(120);  // the validator is gone: nobody to report to
     done += static_cast<std::size_t>(n);
   }

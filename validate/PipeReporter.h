@@ -10,6 +10,9 @@
 
 namespace validate {
 
+// Writes `line` whole to `fd`; ends the process when nobody reads any more.
+void WriteLine(int fd, const std::string& line);
+
 class PipeReporter : public Reporter {
  public:
   explicit PipeReporter(int fd) : fd_(fd) {}
@@ -18,7 +21,7 @@ class PipeReporter : public Reporter {
   void Report(const Result& result) override;
 
  private:
-  void Send(const std::string& line);
+  void Send(const std::string& line) { WriteLine(fd_, line); }
   int fd_;
 };
 

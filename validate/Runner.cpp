@@ -10,9 +10,11 @@
 #include <cstring>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Picture.h"
 #include "PipeReporter.h"
 #include "simhost/CallGuard.h"
 
@@ -50,14 +52,18 @@ Result FromJson(const Json& message) {
   ::close(fd);
   char timeout[32];
   std::snprintf(timeout, sizeof timeout, "%g", options.callTimeout);
-  const std::vector<std::string> words = {
+  std::vector<std::string> words = {
       "wine",           *options.windowsHost + "/Orbiter.exe",
       "--first",        std::to_string(first),
       "--level",        std::to_string(options.level),
       "--seed",         std::to_string(options.seed),
       "--host",         options.host == simhost::SketchpadRelease::R2016 ? "2016" : "2024",
-      "--call-timeout", timeout,
-      options.module};
+      "--call-timeout", timeout};
+  if (options.outDir) {
+    words.push_back("--out");
+    words.push_back(*options.outDir);
+  }
+  words.push_back(options.module);
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -66,6 +72,20 @@ Result FromJson(const Json& message) {
       std::string(kGuardProgram) + ": cannot run wine: " + std::strerror(errno) + "\n";
   [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
   ::_exit(127);
+}
+
+// A Windows child's picture: the pixels it painted, written as the PNG it named. A problem, if
+// the picture cannot be written.
+std::optional<std::string> WriteChildPicture(const Json& message) {
+  std::vector<std::uint32_t> pixels;
+  std::string error = "the child's picture message holds no pixels";
+  const std::string path = message.value("path", "");
+  if (PixelsOf(message.value("pixels", ""), pixels) &&
+      WritePixelPicture(message.value("width", 0u), message.value("height", 0u), pixels, path,
+                        error)) {
+    return std::nullopt;
+  }
+  return "its picture could not be written: " + error;
 }
 
 std::string SignalText(int status) {
@@ -170,6 +190,18 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
       }
       if (message.value("t", "") == "result") {
         results.push_back(FromJson(message));
+        continue;
+      }
+      if (message.value("t", "") == "picture") {
+        if (auto problem = WriteChildPicture(message)) {
+          results.push_back({checks[current].level,
+                             subject,
+                             Outcome::Failed,
+                             FailureKind::Misbehaves,
+                             *problem,
+                             {},
+                             {}});
+        }
         continue;
       }
       if (message.value("t", "") == "subject") {

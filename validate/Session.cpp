@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#if !defined(_WIN32)
 #include "Picture.h"
-#endif
 
 namespace validate {
 
@@ -143,14 +141,12 @@ void Session::Skip(int level, const std::string& name, const std::string& why) {
   reporter.Report(result);
 }
 
-std::optional<std::string> Session::Paint(int display,
-                                          [[maybe_unused]] const std::string& pictureName,
-                                          [[maybe_unused]] std::vector<std::string>& pictures) {
+std::optional<std::string> Session::Paint(int display, const std::string& pictureName,
+                                          std::vector<std::string>& pictures) {
   Calling(host.displays.Get(display).isMfd2 ? "Update (slot 11, with a Sketchpad)"
                                             : "Update (slot 1, with an HDC)");
   const simhost::Canvas& canvas = host.displays.Paint(display);
   if (host.Fault()) return std::nullopt;
-#if !defined(_WIN32)  // the Windows child is never asked for pictures: they are cairo's
   if (options.outDir && !pictureName.empty()) {
     Calling("ButtonLabel (for the picture's panel)");
     std::string error;
@@ -161,7 +157,6 @@ std::optional<std::string> Session::Paint(int display,
       return "its picture could not be written: " + error;
     }
   }
-#endif
   if (!canvas.outside.empty()) {
     std::string where = "draws outside its display: " + canvas.outside.front();
     if (canvas.outside.size() > 1)

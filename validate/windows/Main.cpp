@@ -2,10 +2,12 @@
 // module's imports from "Orbiter.exe" bind to it, running the validator's checks on a DLL under
 // Wine. The validator (Runner.cpp) starts it as
 //
-//   wine Orbiter.exe --first N --level L --seed S --host 2016|2024 --call-timeout T MODULE
+//   wine Orbiter.exe --first N --level L --seed S --host 2016|2024 --call-timeout T [--out DIR]
+//       MODULE
 //
 // and reads its standard output: the same one-line messages as from a Linux child, the guard's
-// line when the module crashes or hangs. It runs checks N and on, up to level L.
+// line when the module crashes or hangs, and each picture's pixels (PictureMessage.cpp). It runs
+// checks N and on, up to level L.
 #include <fcntl.h>
 #include <io.h>
 #include <unistd.h>
@@ -54,6 +56,8 @@ bool Parse(int argc, char** argv, validate::Options& options, std::size_t& first
     } else if (word == "--host") {
       options.host = std::strcmp(value, "2016") == 0 ? simhost::SketchpadRelease::R2016
                                                      : simhost::SketchpadRelease::R2024;
+    } else if (word == "--out") {
+      options.outDir = value;  // the validator's folder: it writes the pictures there
     } else if (word == "--call-timeout") {
       options.callTimeout = std::atof(value);
     } else {
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, options, first)) {
     const char usage[] =
         "usage: Orbiter.exe --first N --level L --seed S --host 2016|2024 --call-timeout T "
-        "MODULE\n";
+        "[--out DIR] MODULE\n";
     [[maybe_unused]] const int written = ::write(STDERR_FILENO, usage, sizeof usage - 1);
     return kUsage;
   }
