@@ -74,7 +74,7 @@ void ReportUnmodelled(validate::Reporter& reporter) {
   const std::vector<simhost::UnmodelledCall> calls = simhost::UnmodelledCalls();
   if (calls.empty()) return;
   validate::Result result;
-  result.name = "host exports";
+  result.name = "unmodelled host exports";
   for (const simhost::UnmodelledCall& call : calls) {
     if (!result.detail.empty()) result.detail += "; ";
     result.detail += simhost::Describe(call);
