@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -63,7 +65,9 @@ Result FromJson(const Json& message) {
     words.push_back("--out");
     words.push_back(*options.outDir);
   }
-  words.push_back(options.module);
+  // Wine resolves the path itself, from its own working folder: an absolute one.
+  char module[PATH_MAX];
+  words.push_back(::realpath(options.module.c_str(), module) != nullptr ? module : options.module);
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);

@@ -136,7 +136,6 @@ int Validate(int argc, char** argv) {
       return kUsageStatus;
     }
     options.windowsHost = Absolute(folder);
-    options.module = Absolute(options.module);
     std::vector<validate::Result> loaded = validate::RunChecks(options);
     results.insert(results.end(), loaded.begin(), loaded.end());
   } else if (options.arch != own) {

@@ -18,7 +18,7 @@
 
 #include "Guard.h"
 #include "simhost/windows/msabi/MicrosoftAbiHost.h"
-#include "tests/module/msabi/ModuleHeap.h"
+#include "simhost/windows/msabi/ModuleHeap.h"
 #include "validate/Check.h"
 #include "validate/PipeReporter.h"
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   simhost::Host& host = simhost::Host::Get();
   simhost::BehaveAsMicrosoftAbiHost(host);
   // The module's heap (above 4 GiB on x64, where a handler result cut to 32 bits shows).
-  host.beforeModuleStarts = [](HINSTANCE module) { corvane_test::UseModuleHeap(module); };
+  host.beforeModuleStarts = [](HINSTANCE module) { simhost::UseModuleHeap(module); };
   validate::InstallWindowsGuard(static_cast<long long>(options.callTimeout * 1000));
   validate::PipeReporter reporter(STDOUT_FILENO);
   const std::vector<validate::Check>& checks = validate::AllChecks();
