@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "simhost/CallGuard.h"
 
@@ -65,12 +64,6 @@ LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* pointers) {
   ReportAndEnd(line);
 }
 
-std::string Seconds(long long ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g s", static_cast<double>(ms) / 1000.0);
-  return text;
-}
-
 DWORD WINAPI Watch(void*) {
   auto& state = simhost::call_guard_detail::state;
   for (;;) {
@@ -80,9 +73,10 @@ DWORD WINAPI Watch(void*) {
     const std::int64_t since = state.since.load(std::memory_order_relaxed);
     if (call == nullptr || state.entered.load(std::memory_order_acquire) != entered) continue;
     if (simhost::call_guard_detail::Now() - since < bound * 1000000) continue;
+    // Nothing allocated: the module may hang holding the heap's lock.
     static char line[512];
-    std::snprintf(line, sizeof line, "%s: the host would hang: %s did not return within %s\n",
-                  kProgram, call, Seconds(bound).c_str());
+    std::snprintf(line, sizeof line, "%s: the host would hang: %s did not return within %g s\n",
+                  kProgram, call, static_cast<double>(bound) / 1000.0);
     ReportAndEnd(line);
   }
 }
