@@ -84,32 +84,32 @@ void DrawShapes(cairo_t* cr, const simhost::Canvas& canvas) {
 
 }  // namespace
 
-bool WritePixelPicture(std::uint32_t width, std::uint32_t height,
-                       const std::vector<std::uint32_t>& pixels, const std::string& path,
-                       std::string& error) {
+bool WriteDllPicture(const sim::frame::Frame& frame, const std::vector<std::uint32_t>& pixels,
+                     const std::string& path, std::string& error) {
+  const std::uint32_t width = frame.width;
+  const std::uint32_t height = frame.height;
   if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
       pixels.size() != std::size_t{width} * height) {
     error = "the pixels do not make a " + std::to_string(width) + "x" + std::to_string(height) +
             " display";
     return false;
   }
-  // 0x00RRGGBB words are cairo's RGB24 pixels; each drawn as a kScale square, as the other
-  // pictures are.
-  sim::render::Surface surface(cairo_image_surface_create(
-      CAIRO_FORMAT_RGB24, static_cast<int>(width) * kScale, static_cast<int>(height) * kScale));
-  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
-  if (data == nullptr) {
-    error = "no memory for the picture";
-    return false;
-  }
-  const std::size_t stride =
-      static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) / sizeof *data;
-  for (std::size_t y = 0; y < std::size_t{height} * kScale; ++y) {
-    for (std::size_t x = 0; x < std::size_t{width} * kScale; ++x) {
-      data[y * stride + x] = pixels[(y / kScale) * width + x / kScale] & 0xFFFFFFu;
+  sim::render::Surface surface = sim::render::RenderDisplay(frame, kScale);
+  {
+    sim::render::Context cr = sim::render::MakeContext(surface);
+    for (std::uint32_t y = 0; y < height; ++y) {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const COLORREF pixel = pixels[std::size_t{y} * width + x] & 0xFFFFFFu;
+        if (pixel == 0) continue;  // black: what the host's drawing shows there
+        // 0x00RRGGBB, where a COLORREF is 0x00BBGGRR.
+        cairo_set_source_rgb(cr.get(), ((pixel >> 16) & 0xFF) / 255.0,
+                             ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
+        cairo_rectangle(cr.get(), x * kScale, y * kScale, kScale, kScale);
+        cairo_fill(cr.get());
+      }
     }
   }
-  cairo_surface_mark_dirty(surface.get());
+  cairo_surface_flush(surface.get());
   return WriteWhole(
       path,
       [&surface](const std::string& temporary) {

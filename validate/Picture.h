@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/frame/Frame.h"
 #include "simhost/Displays.h"
 
 namespace validate {
@@ -15,10 +16,10 @@ namespace validate {
 // pixels GDI drew to the validator instead, which writes them with WritePixelPicture.
 bool WritePicture(const HostDisplay& display, const std::string& path, std::string& error);
 
-// A display's pixels (0x00RRGGBB, rows from the top) as a PNG at `path`, at the pictures' scale.
-bool WritePixelPicture(std::uint32_t width, std::uint32_t height,
-                       const std::vector<std::uint32_t>& pixels, const std::string& path,
-                       std::string& error);
+// A DLL's display as a PNG at `path`: the frame of what the host drew, rendered as for a .so,
+// and over it every pixel the module's GDI drawing left lit (0x00RRGGBB, rows from the top).
+bool WriteDllPicture(const sim::frame::Frame& frame, const std::vector<std::uint32_t>& pixels,
+                     const std::string& path, std::string& error);
 
 // The pixels as text for the child's message, and back; false for a text that is none.
 std::string PixelText(const std::vector<std::uint32_t>& pixels);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameMessage.h"
 #include "Picture.h"
 #include "PipeReporter.h"
 #include "simhost/CallGuard.h"
@@ -82,11 +83,11 @@ Result FromJson(const Json& message) {
 // the picture cannot be written.
 std::optional<std::string> WriteChildPicture(const Json& message) {
   std::vector<std::uint32_t> pixels;
-  std::string error = "the child's picture message holds no pixels";
-  const std::string path = message.value("path", "");
-  if (PixelsOf(message.value("pixels", ""), pixels) &&
-      WritePixelPicture(message.value("width", 0u), message.value("height", 0u), pixels, path,
-                        error)) {
+  sim::frame::Frame frame;
+  std::string error = "the child's picture message holds no paint";
+  if (message.contains("frame") && FrameOf(message["frame"], frame) &&
+      PixelsOf(message.value("pixels", ""), pixels) &&
+      WriteDllPicture(frame, pixels, message.value("path", ""), error)) {
     return std::nullopt;
   }
   return "its picture could not be written: " + error;
