@@ -21,6 +21,9 @@ struct Options {
   std::string arch = "x64";
   std::optional<std::string> outDir;  // a picture of each painted display goes there
   double callTimeout = 5.0;           // seconds a single call into the module may take
+  // A Windows DLL's checks run under Wine in the Microsoft-ABI host of this folder (its
+  // Orbiter.exe); a Linux module's run in the validator's own children.
+  std::optional<std::string> windowsHost;
 };
 
 enum class Outcome { Passed, Failed, Skipped };

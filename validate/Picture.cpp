@@ -84,6 +84,40 @@ void DrawShapes(cairo_t* cr, const simhost::Canvas& canvas) {
 
 }  // namespace
 
+bool WriteDllPicture(const sim::frame::Frame& frame, const std::vector<std::uint32_t>& pixels,
+                     const std::string& path, std::string& error) {
+  const std::uint32_t width = frame.width;
+  const std::uint32_t height = frame.height;
+  if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
+      pixels.size() != std::size_t{width} * height) {
+    error = "the pixels do not make a " + std::to_string(width) + "x" + std::to_string(height) +
+            " display";
+    return false;
+  }
+  sim::render::Surface surface = sim::render::RenderDisplay(frame, kScale);
+  {
+    sim::render::Context cr = sim::render::MakeContext(surface);
+    for (std::uint32_t y = 0; y < height; ++y) {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const COLORREF pixel = pixels[std::size_t{y} * width + x] & 0xFFFFFFu;
+        if (pixel == 0) continue;  // black: what the host's drawing shows there
+        // 0x00RRGGBB, where a COLORREF is 0x00BBGGRR.
+        cairo_set_source_rgb(cr.get(), ((pixel >> 16) & 0xFF) / 255.0,
+                             ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
+        cairo_rectangle(cr.get(), x * kScale, y * kScale, kScale, kScale);
+        cairo_fill(cr.get());
+      }
+    }
+  }
+  cairo_surface_flush(surface.get());
+  return WriteWhole(
+      path,
+      [&surface](const std::string& temporary) {
+        return cairo_surface_write_to_png(surface.get(), temporary.c_str()) == CAIRO_STATUS_SUCCESS;
+      },
+      error);
+}
+
 bool WritePicture(const HostDisplay& display, const std::string& path, std::string& error) {
   const sim::frame::Frame frame = sim::frame::Capture(display);
   sim::render::Surface surface = sim::render::RenderDisplay(frame, kScale);

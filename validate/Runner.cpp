@@ -5,12 +5,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "FrameMessage.h"
+#include "Picture.h"
+#include "PipeReporter.h"
 #include "simhost/CallGuard.h"
 
 namespace validate {
@@ -21,36 +29,11 @@ using Json = nlohmann::json;
 
 constexpr const char* kGuardProgram = "corvane-validate";
 constexpr double kBackstopSeconds = 2.0;
-
-// The child's side: one JSON line a message, written whole.
-class PipeReporter : public Reporter {
- public:
-  explicit PipeReporter(int fd) : fd_(fd) {}
-  void Calling(const std::string& call) override { Send({{"t", "call"}, {"call", call}}); }
-  void Subject(const std::string& name) override { Send({{"t", "subject"}, {"name", name}}); }
-  void Report(const Result& result) override {
-    Send({{"t", "result"},
-          {"level", result.level},
-          {"name", result.name},
-          {"outcome", static_cast<int>(result.outcome)},
-          {"kind", static_cast<int>(result.kind)},
-          {"detail", result.detail},
-          {"journal", result.journal},
-          {"pictures", result.pictures}});
-  }
-
- private:
-  void Send(const Json& message) {
-    const std::string line = message.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::size_t done = 0;
-    while (done < line.size()) {
-      const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-      if (n <= 0) ::_exit(120);  // the validator is gone: nobody to report to
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  int fd_;
-};
+// A Windows child's first message comes after Wine has started (its server too, when no other
+// Wine program runs): the time a check may take to start.
+constexpr double kWineStartSeconds = 30.0;
+// How often the validator looks whether a silent child has ended.
+constexpr long kExitPollMs = 100;
 
 Result FromJson(const Json& message) {
   Result result;
@@ -62,6 +45,52 @@ Result FromJson(const Json& message) {
   result.journal = message.at("journal").get<std::vector<std::string>>();
   result.pictures = message.at("pictures").get<std::vector<std::string>>();
   return result;
+}
+
+// In the forked child: becomes the Microsoft-ABI host under Wine, which runs checks[first..] and
+// writes the same messages onto its standard output (validate/windows/Main.cpp).
+[[noreturn]] void ExecWindowsHost(const Options& options, std::size_t first, int fd) {
+  ::dup2(fd, STDOUT_FILENO);
+  ::dup2(fd, STDERR_FILENO);
+  ::close(fd);
+  char timeout[32];
+  std::snprintf(timeout, sizeof timeout, "%g", options.callTimeout);
+  std::vector<std::string> words = {
+      "wine",           *options.windowsHost + "/Orbiter.exe",
+      "--first",        std::to_string(first),
+      "--level",        std::to_string(options.level),
+      "--seed",         std::to_string(options.seed),
+      "--host",         options.host == simhost::SketchpadRelease::R2016 ? "2016" : "2024",
+      "--call-timeout", timeout};
+  if (options.outDir) {
+    words.push_back("--out");
+    words.push_back(*options.outDir);
+  }
+  // Wine resolves the path itself, from its own working folder: an absolute one.
+  char module[PATH_MAX];
+  words.push_back(::realpath(options.module.c_str(), module) != nullptr ? module : options.module);
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ::execvp(argv[0], argv.data());
+  const std::string line =
+      std::string(kGuardProgram) + ": cannot run wine: " + std::strerror(errno) + "\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
+  ::_exit(127);
+}
+
+// A Windows child's picture: the pixels it painted, written as the PNG it named. A problem, if
+// the picture cannot be written.
+std::optional<std::string> WriteChildPicture(const Json& message) {
+  std::vector<std::uint32_t> pixels;
+  sim::frame::Frame frame;
+  std::string error = "the child's picture message holds no paint";
+  if (message.contains("frame") && FrameOf(message["frame"], frame) &&
+      PixelsOf(message.value("pixels", ""), pixels) &&
+      WriteDllPicture(frame, pixels, message.value("path", ""), error)) {
+    return std::nullopt;
+  }
+  return "its picture could not be written: " + error;
 }
 
 std::string SignalText(int status) {
@@ -92,6 +121,7 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
+    if (options.windowsHost) ExecWindowsHost(options, first, fds[1]);
     // The call guard's report (and whatever else the child writes to its standard error, a
     // sanitizer's report say) reaches the validator through the same pipe, a line at a time.
     ::dup2(fds[1], STDERR_FILENO);
@@ -117,21 +147,33 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
   std::deque<std::string> written;  // the child's other lines, the last few
   bool done = false;
   bool hung = false;
+  bool exited = false;
+  int status = 0;
   // The guard in the child ends a call that runs past the bound; this is the backstop for a
   // child that cannot even report that.
   const auto bound = std::chrono::duration<double>(options.callTimeout + kBackstopSeconds);
   auto deadline = std::chrono::steady_clock::now() + bound;
+  if (options.windowsHost) deadline += std::chrono::duration<double>(kWineStartSeconds);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      hung = true;
+      hung = !exited;
       break;
     }
+    // A child that has ended is through once what it wrote is read, even while the pipe stays
+    // open: a program it started may hold the write end (Wine's services, started with the first
+    // Wine program of a prefix, inherit it).
     pollfd wait{fds[0], POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()) + 1);
+    const int ready =
+        ::poll(&wait, 1,
+               exited ? 0 : static_cast<int>(std::min<long long>(left.count() + 1, kExitPollMs)));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
+    if (ready <= 0) {
+      if (exited) break;
+      if (::waitpid(child, &status, WNOHANG) == child) exited = true;
+      continue;
+    }
     char chunk[4096];
     const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
     if (n <= 0) break;  // the child is gone
@@ -155,6 +197,18 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
         results.push_back(FromJson(message));
         continue;
       }
+      if (message.value("t", "") == "picture") {
+        if (auto problem = WriteChildPicture(message)) {
+          results.push_back({checks[current].level,
+                             subject,
+                             Outcome::Failed,
+                             FailureKind::Misbehaves,
+                             *problem,
+                             {},
+                             {}});
+        }
+        continue;
+      }
       if (message.value("t", "") == "subject") {
         subject = message.value("name", "");
         continue;
@@ -168,9 +222,8 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
       deadline = std::chrono::steady_clock::now() + bound;
     }
   }
-  if (hung) ::kill(child, SIGKILL);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  if (hung && !exited) ::kill(child, SIGKILL);
+  while (!exited && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   ::close(fds[0]);
   if (done && !hung && WIFEXITED(status) && WEXITSTATUS(status) == 0) return checks.size();

@@ -3,7 +3,9 @@
 // child runs under the call guard, whose would-crash or would-hang line names the call; it also
 // reports each step before making it, so that the parent can still name where a child died that
 // the guard could not report (a raw _exit, a sanitizer's end), or went silent past the bound,
-// and goes on with the next check.
+// and goes on with the next check. A Windows DLL's child is the Microsoft-ABI host under Wine
+// (validate/windows/Main.cpp), which speaks the same messages on its standard output and sends
+// each picture's pixels for the validator to write.
 #pragma once
 
 #include <vector>

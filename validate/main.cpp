@@ -1,8 +1,11 @@
 // corvane-validate: runs any display-mode module through the stand-in host, level by level, and
 // reports what the released hosts would make of it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -13,6 +16,44 @@
 namespace {
 
 constexpr int kUsageStatus = 2;
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Absolute(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+}
+
+// Wine's program, from PATH, as the child runs it.
+bool WineOnPath() {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    if (!folder.empty() && ::access((folder + "/wine").c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The Microsoft-ABI host of the module's architecture beside this build: the release or dev
+// build's validator finds build/msvc-<arch>/validate-host, the msvc build's own validator
+// (build/msvc-<arch>/validator) its sibling folder.
+std::string DefaultWindowsHost(const std::string& arch) {
+  char self[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "validate-host";
+  std::string folder(self, static_cast<std::size_t>(n));
+  folder = folder.substr(0, folder.rfind('/'));
+  const std::string sibling = folder + "/../validate-host";
+  if (IsFile(sibling + "/Orbiter.exe")) return Absolute(sibling);
+  return folder + "/../msvc-" + arch + "/validate-host";
+}
 
 int Validate(int argc, char** argv) {
   validate::Options options;
@@ -25,7 +66,7 @@ int Validate(int argc, char** argv) {
       "7 misbehaves; 2 for a wrong command line.",
       "corvane-validate"};
   app.add_option("MODULE", options.module,
-                 "the module binary: a .so of the stand-in's, or a Windows DLL (level 0 only)")
+                 "the module binary: a .so of the stand-in's, or a Windows DLL (run under Wine)")
       ->required();
   app.add_option("--level", options.level,
                  "the highest level to run (0 to 4; a level includes "
@@ -40,6 +81,10 @@ int Validate(int argc, char** argv) {
   app.add_option("--out", options.outDir,
                  "write a picture of each painted display into this "
                  "folder (it must exist)");
+  std::optional<std::string> windowsHost;
+  app.add_option("--windows-host", windowsHost,
+                 "the folder of the Microsoft-ABI host (Orbiter.exe) that runs a DLL's levels 1 "
+                 "to 4 under Wine (default: build/msvc-<arch>/validate-host beside this build)");
   app.add_option("--call-timeout", options.callTimeout,
                  "seconds a single call into the module may take before it counts as a hang")
       ->check(CLI::Range(0.1, 600.0));
@@ -74,9 +119,25 @@ int Validate(int argc, char** argv) {
   } else if (!file.passed) {
     skipRest("level 0 failed: the host would not run the module, so it is not loaded");
   } else if (file.isWindowsDll) {
-    skipRest(
-        "a Windows DLL's levels 1 to 4 run under the Microsoft-ABI stand-in host (the Windows "
-        "tiers), not in this validator");
+    // Levels 1 to 4 of a DLL run in the Microsoft-ABI host under Wine, a child per run of checks
+    // as for a .so.
+    const std::string folder = windowsHost ? *windowsHost : DefaultWindowsHost(options.arch);
+    if (!IsFile(folder + "/Orbiter.exe")) {
+      std::cerr << "corvane-validate: no Microsoft-ABI host at " << folder
+                << "/Orbiter.exe: build it with the msvc-" << options.arch
+                << " preset (cmake --preset msvc-" << options.arch
+                << " && cmake --build --preset msvc-" << options.arch
+                << "), or name its folder with --windows-host\n";
+      return kUsageStatus;
+    }
+    if (!WineOnPath()) {
+      std::cerr << "corvane-validate: a DLL's levels 1 to 4 run under Wine, and no wine is on "
+                   "PATH\n";
+      return kUsageStatus;
+    }
+    options.windowsHost = Absolute(folder);
+    std::vector<validate::Result> loaded = validate::RunChecks(options);
+    results.insert(results.end(), loaded.begin(), loaded.end());
   } else if (options.arch != own) {
     results.push_back({1,
                        "load",

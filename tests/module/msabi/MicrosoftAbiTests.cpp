@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "ModuleHeap.h"
 #include "simhost/windows/msabi/MicrosoftAbiHost.h"
+#include "simhost/windows/msabi/ModuleHeap.h"
 #include "support/ModuleFixture.h"
 #include "support/ModuleReleases.h"
 
 namespace corvane_test {
 namespace {
+
+using simhost::FailModuleAllocations;
+using simhost::InModuleHeap;
 
 using ::testing::ElementsAre;
 using ::testing::StartsWith;

@@ -4,7 +4,7 @@
 // goes with the module's image when it is unloaded.
 #include "support/ModuleReleases.h"
 
-#include "ImportHook.h"
+#include "simhost/windows/ImportHook.h"
 
 namespace corvane_test {
 
@@ -25,7 +25,7 @@ void ObserveModuleReleases(simhost::Host& host, void (*newObserver)(void* releas
   const auto module = static_cast<HMODULE>(host.Loader().Handle());
   if (module == nullptr) return;  // nothing loaded, nothing to watch
   void* previous =
-      RebindImport(module, "msvcrt.dll", "free", reinterpret_cast<void*>(&ObservedFree));
+      simhost::RebindImport(module, "msvcrt.dll", "free", reinterpret_cast<void*>(&ObservedFree));
   if (previous == nullptr) {
     ADD_FAILURE() << "the module does not import free from msvcrt.dll";
   } else if (previous != reinterpret_cast<void*>(&ObservedFree)) {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tests/module/windows/ImportHook.h"
+#include "../ImportHook.h"
 
-namespace corvane_test {
+namespace simhost {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool InModuleHeap(const void* block) {
   return region != nullptr && p >= region && p < region + kRegionSize;
 }
 
-}  // namespace corvane_test
+}  // namespace simhost

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace corvane_test {
+namespace simhost {
 
 namespace {
 
@@ -48,4 +48,4 @@ void* RebindImport(HMODULE module, const char* dll, const char* function, void* 
   return nullptr;
 }
 
-}  // namespace corvane_test
+}  // namespace simhost
