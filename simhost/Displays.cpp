@@ -6,6 +6,7 @@
 #include "CallGuard.h"
 #include "Host.h"
 #include "HostAccess.h"
+#include "MemoryProbe.h"
 #include "PaintTarget.h"
 
 #if defined(_WIN32)
@@ -16,7 +17,6 @@ class MFD2 : public MFD {
   using MFD::MFD;
 };
 #else
-#include "MemoryProbe.h"
 #include "Mfd2.h"
 #include "SketchpadHost.h"
 #endif
@@ -159,7 +159,6 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
                            "object without looking");
     return std::nullopt;
   }
-#if !defined(_WIN32)
   // The same for an answer that is no object at all (an address cut to 32 bits, say): the host
   // writes into it and calls through its vtable.
   if (!Readable(reinterpret_cast<const void*>(result), sizeof(MFD))) {
@@ -169,7 +168,6 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
                            ", which is no object: the host writes its members into it");
     return std::nullopt;
   }
-#endif
   display->object = reinterpret_cast<MFD*>(result);
   display->handler = handler;
   {
