@@ -36,7 +36,8 @@ class PipeReporter : public Reporter {
           {"kind", static_cast<int>(result.kind)},
           {"detail", result.detail},
           {"journal", result.journal},
-          {"pictures", result.pictures}});
+          {"pictures", result.pictures},
+          {"notes", result.notes}});
   }
 
  private:
@@ -61,6 +62,7 @@ Result FromJson(const Json& message) {
   result.detail = message.at("detail").get<std::string>();
   result.journal = message.at("journal").get<std::vector<std::string>>();
   result.pictures = message.at("pictures").get<std::vector<std::string>>();
+  result.notes = message.at("notes").get<std::vector<std::string>>();
   return result;
 }
 
@@ -85,6 +87,7 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
                        Outcome::Failed,
                        FailureKind::Misbehaves,
                        "cannot make a pipe: " + std::string(std::strerror(errno)),
+                       {},
                        {},
                        {}});
     return checks.size();
