@@ -522,7 +522,11 @@ class Generator {
     }
     out << "namespace corvane_modelled {\n";
     int n = 0;
-    std::vector<std::string> special;  // constructors and destructors, which have no address
+    // Constructors and destructors have no address: a class derived from the host's, made and
+    // destroyed in a function nobody calls, refers to them as a module's display class does (the
+    // base-object forms, C2 and D2, which are all a module's classes import).
+    std::vector<std::string> derived;
+    std::vector<std::string> calls;
     for (const Export& e : exports_) {
       if (e.vftable || !modelled_.count(e.text)) continue;
       const std::string qualified = Join(e.scope, "::");
@@ -534,20 +538,26 @@ class Generator {
         out << Returned(e) << " (::" << qualified << "::*" << var << ")(" << Parameters(e) << ")"
             << (e.isConst ? " const" : "") << " = &" << name << ";\n";
       } else if (e.name.starts_with("~")) {
-        special.push_back("static_cast<::" + qualified + "*>(at)->" + e.name + "();");
+        const std::string type = "Destroyed" + std::to_string(n);
+        derived.push_back("struct " + type + " : ::" + qualified + " {};");
+        calls.push_back("static_cast<corvane_modelled::" + type + "*>(at)->~" + type + "();");
       } else {
         // Value-initialised arguments: the call is never made, only its name is needed.
         const std::string parameters = Parameters(e);
         const std::size_t count = parameters.empty() ? 0 : Split(parameters).size();
         std::string arguments;
         for (std::size_t i = 0; i < count; ++i) arguments += i ? ", {}" : "{}";
-        special.push_back("new (at)::" + qualified + "(" + arguments + ");");
+        const std::string type = "Constructed" + std::to_string(n);
+        derived.push_back("struct " + type + " : ::" + qualified + " {\n  " + type +
+                          "() : ::" + qualified + "(" + arguments + ") {}\n};");
+        calls.push_back("new (at) corvane_modelled::" + type + ";");
       }
     }
+    for (const std::string& type : derived) out << type << "\n";
     out << "}  // namespace corvane_modelled\n";
-    if (special.empty()) return;
+    if (calls.empty()) return;
     out << "extern \"C\" void corvane_ModelledConstructors(void* at) {\n";
-    for (const std::string& line : special) out << "  " << line << "\n";
+    for (const std::string& line : calls) out << "  " << line << "\n";
     out << "}\n";
   }
 
