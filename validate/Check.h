@@ -39,6 +39,10 @@ struct Result {
   std::string detail;  // what was seen: the host's would-crash text, or why it was skipped
   std::vector<std::string> journal;  // the journal's lines leading to a failure
   std::vector<std::string> pictures;
+  // What the module called of the host's exports that the stand-in does not model, in the
+  // check: "not modelled: NAME (N calls)". The host has them, so they fail nothing; the
+  // defined values they returned were what the module went on with.
+  std::vector<std::string> notes;
 };
 
 // The status the program exits with: 0 when every check passed (or was skipped), else the status

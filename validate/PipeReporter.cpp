@@ -30,7 +30,8 @@ void PipeReporter::Report(const Result& result) {
              {"kind", static_cast<int>(result.kind)},
              {"detail", result.detail},
              {"journal", result.journal},
-             {"pictures", result.pictures}}));
+             {"pictures", result.pictures},
+             {"notes", result.notes}}));
 }
 
 void WriteLine(int fd, const std::string& line) {

@@ -86,6 +86,7 @@ void WriteReport(std::ostream& out, const Options& options, const std::vector<Re
     out << "level " << result.level << " " << result.name << ": " << result.detail << "\n";
     for (const std::string& line : result.journal) out << "     | " << line << "\n";
     for (const std::string& picture : result.pictures) out << "     picture " << picture << "\n";
+    for (const std::string& note : result.notes) out << "     " << note << "\n";
   }
   out << "Checked " << results.size() << ": " << passed << " passed, " << failed << " failed, "
       << skipped << " skipped; exit status " << ExitStatus(results) << "\n";
@@ -101,7 +102,8 @@ bool WriteJson(const std::string& path, const Options& options, const std::vecto
                       {"kind", KindName(result.kind)},
                       {"detail", result.detail},
                       {"journal", result.journal},
-                      {"pictures", result.pictures}});
+                      {"pictures", result.pictures},
+                      {"notes", result.notes}});
   }
   const nlohmann::json report = {{"module", options.module}, {"level", options.level},
                                  {"seed", options.seed},     {"host", HostName(options)},

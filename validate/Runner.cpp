@@ -44,6 +44,7 @@ Result FromJson(const Json& message) {
   result.detail = message.at("detail").get<std::string>();
   result.journal = message.at("journal").get<std::vector<std::string>>();
   result.pictures = message.at("pictures").get<std::vector<std::string>>();
+  result.notes = message.at("notes").get<std::vector<std::string>>();
   return result;
 }
 
@@ -114,6 +115,7 @@ std::size_t RunChild(const Options& options, const std::vector<Check>& checks, s
                        Outcome::Failed,
                        FailureKind::Misbehaves,
                        "cannot make a pipe: " + std::string(std::strerror(errno)),
+                       {},
                        {},
                        {}});
     return checks.size();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Picture.h"
+#include "simhost/UnmodelledExports.h"
 
 namespace validate {
 
@@ -52,6 +53,7 @@ Session::Session(const Options& opts, Reporter& rep)
   earth = host.world.AddBody("Earth");
   focus = host.world.AddVessel("Validator", Climb(earth, 0.0));
   host.world.SetFocus(focus);
+  simhost::ResetUnmodelledCalls();
 }
 
 Session::~Session() {
@@ -128,6 +130,10 @@ bool Session::Conclude(int level, const std::string& name, const std::string& pa
     result.detail = passed;
   }
   if (result.outcome == Outcome::Failed) result.journal = JournalExcerpt();
+  // The unmodelled exports called since the last result are this one's.
+  for (const simhost::UnmodelledCall& call : simhost::UnmodelledCalls())
+    result.notes.push_back(simhost::Describe(call));
+  simhost::ResetUnmodelledCalls();
   reporter.Report(result);
   return result.outcome == Outcome::Passed;
 }

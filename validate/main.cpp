@@ -112,7 +112,7 @@ int Validate(int argc, char** argv) {
   const std::string own = sizeof(void*) == 4 ? "x86" : "x64";
   const auto skipRest = [&](const std::string& why) {
     results.push_back(
-        {1, "load", validate::Outcome::Skipped, validate::FailureKind::None, why, {}, {}});
+        {1, "load", validate::Outcome::Skipped, validate::FailureKind::None, why, {}, {}, {}});
   };
   if (options.level == 0) {
     // Nothing more asked for.
@@ -144,6 +144,7 @@ int Validate(int argc, char** argv) {
                        validate::Outcome::Failed,
                        validate::FailureKind::CannotLoad,
                        "this validator hosts " + own + " modules (asked: " + options.arch + ")",
+                       {},
                        {},
                        {}});
   } else {

@@ -1,6 +1,6 @@
 // The stand-in hosting display modes other than Corvane, through fixture modules loaded fresh as
 // the released hosts load them: the optional callbacks, the graph array as the host's records,
-// and an MFD2's paint through each release's Sketchpad.
+// an MFD2's paint through each release's Sketchpad, and the host's exports it does not model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "simhost/Host.h"
+#include "simhost/UnmodelledExports.h"
 
 namespace {
 
@@ -169,6 +170,51 @@ TEST_F(Hosting, AnMfd2PaintIsDrawnOntoTheCanvasWithThePenAndBrushInForce) {
   EXPECT_EQ(canvas.texts[0].colour, simhost::kTitleTextColour);
   EXPECT_EQ(canvas.texts[0].x, 3);  // the cell of a 256-pixel display is 7 wide
   EXPECT_TRUE(canvas.outside.empty());
+}
+
+// A module importing host exports the stand-in does not model loads, and each call answers the
+// defined value; the host counts them by the names of the host's list, and only them.
+TEST_F(Hosting, UnmodelledExportsAnswerDefinedValuesAndAreCounted) {
+  simhost::ResetUnmodelledCalls();
+  Load(FIXTURE_UnmodelledCalls);
+  const std::vector<std::string> defined = {"sim time 0",          "command line length 0",
+                                            "sketchpad null",      "colour 0, custom command 0",
+                                            "ground vector 0 0 0", "mass 0, name length 0"};
+  EXPECT_EQ(PaintedTexts("Unmodelled calls"), defined);
+  EXPECT_EQ(PaintedTexts("Unmodelled calls"), defined);
+  std::vector<std::string> names;
+  for (const simhost::UnmodelledCall& call : simhost::UnmodelledCalls()) {
+    names.push_back(call.name);
+    EXPECT_EQ(call.calls, 2u) << call.name;
+  }
+  // In the order of the host's list, as it names them.
+  const std::vector<std::string> called = {
+      "char const * __cdecl oapiGetCmdLine(void)",
+      "class oapi::Sketchpad * __cdecl oapiGetSketchpad(void *)",
+      "double __cdecl oapiGetSimTime(void)",
+      "public: char * __thiscall VESSEL::GetName(void)const",
+      "public: double __thiscall VESSEL::GetMass(void)const",
+      "union VECTOR3 __cdecl oapiGetGroundVector(void *,double,double,int)",
+      "unsigned long __cdecl oapiGetColour(unsigned long,unsigned long,unsigned long)",
+      "unsigned long __cdecl oapiRegisterCustomCmd(char *,char *,void (__cdecl*)(void *),void *)"};
+  EXPECT_EQ(names, called);
+  simhost::ResetUnmodelledCalls();
+  EXPECT_TRUE(simhost::UnmodelledCalls().empty());
+}
+
+extern "C" int corvane_UnmodelledCount();  // the stubs' own count
+
+// Of the host's 1,146 exports, 23 are vftables (Microsoft-ABI data) and 39 + 13 are modelled:
+// every other one is a stub, none dropped on the way.
+TEST(UnmodelledCall, EveryExportOfTheHostsListThatIsNotModelledIsAStub) {
+  EXPECT_EQ(corvane_UnmodelledCount(), 1146 - 23 - 39 - 13);
+}
+
+TEST(UnmodelledCall, IsDescribedWithItsCalls) {
+  EXPECT_EQ(simhost::Describe({"double __cdecl oapiGetSimTime(void)", 1}),
+            "not modelled: double __cdecl oapiGetSimTime(void) (1 call)");
+  EXPECT_EQ(simhost::Describe({"bool __cdecl oapiGetPause(void)", 3}),
+            "not modelled: bool __cdecl oapiGetPause(void) (3 calls)");
 }
 
 }  // namespace

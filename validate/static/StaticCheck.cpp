@@ -449,7 +449,8 @@ class Checker {
       report_.missing.push_back(import);
       Add("host imports", Outcome::kFailed,
           "needs " + import.readable +
-              ", which neither the stand-in host nor a library it needs defines");
+              ", which the host does not export and no library it needs defines: dlopen refuses "
+              "the module");
     }
     if (report_.missing.empty()) {
       Add("host imports", Outcome::kPassed,

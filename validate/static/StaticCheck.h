@@ -4,8 +4,9 @@
 // host's export table (a name the host lacks is reported undecorated: the Windows loader would
 // refuse the module, and Wine would bind it to a stub that aborts at its first call), and the
 // runtime DLLs it needs that a pilot's Windows may lack. For the stand-in's ELF shared object: its
-// machine, entry points, and the undefined symbols that neither the stand-in host nor the
-// libraries the module needs define.
+// machine, entry points, and the undefined symbols that neither the stand-in host (which defines
+// every export of the host's list, modelled or a counting stub) nor the libraries the module
+// needs define.
 //
 //   validate::static_check::StaticOptions options;
 //   options.host = validate::static_check::HostRelease::k2016;

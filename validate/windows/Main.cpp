@@ -68,20 +68,6 @@ bool Parse(int argc, char** argv, validate::Options& options, std::size_t& first
   return haveModule && options.callTimeout > 0;
 }
 
-// The host exports the module called that the stand-in does not model, each answered with a
-// defined value: one line for the run, none when there were none.
-void ReportUnmodelled(validate::Reporter& reporter) {
-  const std::vector<simhost::UnmodelledCall> calls = simhost::UnmodelledCalls();
-  if (calls.empty()) return;
-  validate::Result result;
-  result.name = "unmodelled host exports";
-  for (const simhost::UnmodelledCall& call : calls) {
-    if (!result.detail.empty()) result.detail += "; ";
-    result.detail += simhost::Describe(call);
-  }
-  reporter.Report(result);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,7 +94,6 @@ int main(int argc, char** argv) {
     reporter.Calling("check " + std::to_string(i));
     checks[i].run(options, reporter);
   }
-  ReportUnmodelled(reporter);
   reporter.Calling("done");
   // No destructors, no exit handlers: the module may have left anything behind.
   std::_Exit(0);

@@ -160,9 +160,4 @@ std::vector<UnmodelledCall> UnmodelledCalls() {
 
 void ResetUnmodelledCalls() { corvane_msabi_ResetUnmodelledCalls(); }
 
-std::string Describe(const UnmodelledCall& call) {
-  return "not modelled: " + call.name + " (" + std::to_string(call.calls) +
-         (call.calls == 1 ? " call)" : " calls)");
-}
-
 }  // namespace simhost

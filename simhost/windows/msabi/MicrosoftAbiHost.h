@@ -2,10 +2,8 @@
 // in that ABI and starts the module from InitLib, as the released hosts do.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "../../Host.h"
+#include "../../UnmodelledExports.h"  // UnmodelledCalls(), in this ABI
 
 namespace simhost {
 
@@ -19,17 +17,5 @@ struct MfdMembers {
   void* instrument;
 };
 MfdMembers MembersOf(const HostDisplay& display);
-
-// A host export that the stand-in does not model, called by a module: the stub returned a
-// defined value (0, null, false, an empty text, zeros) and counted the call.
-struct UnmodelledCall {
-  std::string name;  // undecorated, as the host's export list names it
-  unsigned long calls = 0;
-};
-// Every unmodelled export called since the last reset, in the order of the host's list.
-std::vector<UnmodelledCall> UnmodelledCalls();
-void ResetUnmodelledCalls();
-// "not modelled: NAME (N calls)"
-std::string Describe(const UnmodelledCall& call);
 
 }  // namespace simhost

@@ -53,13 +53,29 @@ TEST(ElfStaticCheck, AModuleWhoseSymbolsTheStandInAndItsLibrariesDefinePasses) {
   EXPECT_EQ(report.imports[1].library, "libc.so.6");
 }
 
+// The host's exports the stand-in does not model are there too, under the names a module built
+// with g++ against the host's declarations imports (DWORD 32 bits, a callback, a member).
+TEST(ElfStaticCheck, HostExportsAreDefinedModelledOrNot) {
+  for (const char* symbol :
+       {"_Z14oapiGetSimTimev", "_Z16oapiGetSketchpadPv", "_Z13oapiGetColourjjj",
+        "_Z21oapiRegisterCustomCmdPcS_PFvPvES0_", "_ZNK6VESSEL7GetMassEv", "_ZN6VESSELC1EPvi",
+        "_ZN4oapi9Sketchpad4TextEiiPKci", "_Z18oapiGetFocusObjectv"}) {
+    ElfSpec spec = Module();
+    spec.undefined.push_back({symbol});
+    const auto report = CheckModuleImage(BuildElf(spec), "Mode.so", StandIn());
+    EXPECT_TRUE(HasCheck(report, "host imports", Outcome::kPassed)) << symbol << "\n"
+                                                                    << Lines(report);
+    EXPECT_TRUE(report.missing.empty()) << symbol;
+  }
+}
+
 TEST(ElfStaticCheck, ASymbolNobodyDefinesIsReportedDemangled) {
   ElfSpec spec = Module();
   spec.undefined.push_back({"_ZNK6VESSEL13GetFooDensityEv"});
   const auto report = CheckModuleImage(BuildElf(spec), "Mode.so", StandIn());
   EXPECT_TRUE(HasCheck(report, "host imports", Outcome::kFailed,
-                       "needs VESSEL::GetFooDensity() const, which neither the stand-in host nor a "
-                       "library it needs defines"));
+                       "needs VESSEL::GetFooDensity() const, which the host does not export and no "
+                       "library it needs defines: dlopen refuses the module"));
   ASSERT_EQ(report.missing.size(), 1u);
   EXPECT_EQ(report.missing[0].name, "_ZNK6VESSEL13GetFooDensityEv");
 }

@@ -1,4 +1,4 @@
-// Makes the stand-in Orbiter.exe export every name the released host exports. Two commands:
+// Makes the stand-in host export every name the released host exports. Three commands:
 //
 //   host-export-stubs stubs EXPORTS.txt MODELLED.txt OUT.cpp
 //     C++ declarations of every function and class of the host's undecorated export list
@@ -7,6 +7,14 @@
 //     by clang-cl for x86 or x64, it gets the names the Microsoft ABI gives these declarations;
 //     each stub counts its calls and returns a defined value (0, null, false, "", zeros).
 //
+//   host-export-stubs itanium-stubs EXPORTS.txt OUT.cpp MODELLED.txt...
+//     The same for the Linux stand-in, built by g++: the names the Itanium ABI gives the same
+//     declarations, as a Linux module declaring them imports them. The calling conventions have
+//     no meaning on x86-64 and are left out; the host's 32-bit long is int (the Linux module's
+//     DWORD is 32 bits, and LP64's long is not); no class gets a vtable, since this ABI's names
+//     do not tell a virtual function from another and the vftables are Microsoft-ABI data.
+//     Every file of MODELLED.txt... lists exports the stand-in defines itself.
+//
 //   host-export-stubs def EXPORTS.txt SYMBOLS.txt x86|x64 OUT.def
 //     The module-definition file of those names: SYMBOLS.txt holds the defined symbols of the
 //     built layer, each line "DECORATED<TAB>UNDECORATED" (llvm-nm and llvm-undname); each listed
@@ -14,6 +22,7 @@
 //     export no symbol matches.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -247,26 +256,45 @@ const std::map<std::string, std::string> kCompleteTypes = {
     {"struct COLOUR4", "struct COLOUR4 { float r, g, b, a; };"},
 };
 
+enum class Abi { kMicrosoft, kItanium };
+
+// A type or parameter list of the host's list as g++ on x86-64 Linux spells it for the same name.
+std::string ItaniumSpelling(std::string text) {
+  text = std::regex_replace(text, std::regex(R"(\s*__(cdecl|stdcall|thiscall)\b)"), "");
+  text = std::regex_replace(text, std::regex(R"(\bunsigned long\b)"), "unsigned int");
+  return std::regex_replace(text, std::regex(R"(\blong\b)"), "int");
+}
+
 class Generator {
  public:
-  explicit Generator(std::vector<Export> exports, std::set<std::string> modelled)
-      : exports_(std::move(exports)), modelled_(std::move(modelled)) {}
+  Generator(std::vector<Export> exports, std::set<std::string> modelled, Abi abi)
+      : exports_(std::move(exports)), modelled_(std::move(modelled)), abi_(abi) {}
 
   std::string Source() {
     CollectTypes();
     std::ostringstream out;
-    out << "// Made by host-export-stubs from the host's export list; do not edit.\n"
-           "// Every export of Orbiter.exe that the stand-in does not model, as a stub that "
-           "counts\n"
-           "// its calls and returns a defined value. Built by clang-cl in the module's ABI.\n"
-           "#ifdef _WIN64\n"
-           "#define CORVANE_WPARAM unsigned __int64\n#define CORVANE_LPARAM __int64\n"
-           "#define CORVANE_LRESULT __int64\n#define CORVANE_INT_PTR __int64\n"
-           "#else\n"
-           "#define CORVANE_WPARAM unsigned int\n#define CORVANE_LPARAM long\n"
-           "#define CORVANE_LRESULT long\n#define CORVANE_INT_PTR int\n"
-           "#endif\n\n"
-           "#pragma clang diagnostic ignored \"-Wunused-parameter\"\n\n";
+    if (abi_ == Abi::kItanium) {
+      out << "// Made by host-export-stubs from the host's export list; do not edit.\n"
+             "// Every export of the host that the Linux stand-in does not model, as a stub that\n"
+             "// counts its calls and returns a defined value. Built by g++ in the Itanium ABI.\n"
+             "#include <cstdint>\n#include <new>\n"
+             "#define CORVANE_WPARAM std::uintptr_t\n#define CORVANE_LPARAM std::intptr_t\n"
+             "#define CORVANE_LRESULT std::intptr_t\n#define CORVANE_INT_PTR std::intptr_t\n\n"
+             "#pragma GCC diagnostic ignored \"-Wunused-parameter\"\n\n";
+    } else {
+      out << "// Made by host-export-stubs from the host's export list; do not edit.\n"
+             "// Every export of Orbiter.exe that the stand-in does not model, as a stub that "
+             "counts\n"
+             "// its calls and returns a defined value. Built by clang-cl in the module's ABI.\n"
+             "#ifdef _WIN64\n"
+             "#define CORVANE_WPARAM unsigned __int64\n#define CORVANE_LPARAM __int64\n"
+             "#define CORVANE_LRESULT __int64\n#define CORVANE_INT_PTR __int64\n"
+             "#else\n"
+             "#define CORVANE_WPARAM unsigned int\n#define CORVANE_LPARAM long\n"
+             "#define CORVANE_LRESULT long\n#define CORVANE_INT_PTR int\n"
+             "#endif\n\n"
+             "#pragma clang diagnostic ignored \"-Wunused-parameter\"\n\n";
+    }
     // Forward declarations outside any class.
     for (const auto& [qualified, kind] : types_) {
       const auto parts = SplitScope(qualified);
@@ -282,10 +310,18 @@ class Generator {
     for (const std::string& qualified : ClassOrder()) EmitClass(out, qualified);
     out << "\n";
     EmitStubs(out);
+    if (!Microsoft()) EmitModelledReferences(out);
     return out.str();
   }
 
  private:
+  std::string Spelled(const std::string& text) const {
+    return abi_ == Abi::kItanium ? ItaniumSpelling(text) : text;
+  }
+  std::string Returned(const Export& e) const { return Spelled(ReturnText(e)); }
+  std::string Parameters(const Export& e) const { return Spelled(ParameterText(e)); }
+  bool Microsoft() const { return abi_ == Abi::kMicrosoft; }
+
   static std::string Open(const std::string& outer) {
     if (outer.empty()) return {};
     std::string text;
@@ -389,26 +425,27 @@ class Generator {
     // virtual functions are pure): one virtual function of the stand-in's own gives it a vftable.
     const bool hasVirtual = std::any_of(scope.members.begin(), scope.members.end(),
                                         [](const Export* e) { return e->isVirtual; });
-    if (vftables_.count(qualified) && !hasVirtual)
+    if (Microsoft() && vftables_.count(qualified) && !hasVirtual)
       out << " private:\n  virtual void CorvaneVftable() {}\n";
     // A virtual destructor's deleting form frees through the class's operator delete: the stubs
     // create nothing, so there is nothing to free (and the layer has no global one).
     const bool virtualDestructor =
         std::any_of(scope.members.begin(), scope.members.end(),
                     [](const Export* e) { return e->isVirtual && e->name.starts_with("~"); });
-    if (virtualDestructor) out << " public:\n  static void operator delete(void*) {}\n";
+    if (Microsoft() && virtualDestructor)
+      out << " public:\n  static void operator delete(void*) {}\n";
     for (const Export* e : scope.members) {
       out << " " << e->access << ":\n  " << (e->isStatic ? "static " : "")
-          << (e->isVirtual ? "virtual " : "");
-      if (!ReturnText(*e).empty()) out << ReturnText(*e) << " ";
-      if (e->isStatic && e->convention == "__stdcall") out << "__stdcall ";
-      out << e->name << "(" << ParameterText(*e) << ")" << (e->isConst ? " const" : "") << ";\n";
+          << (Microsoft() && e->isVirtual ? "virtual " : "");
+      if (!Returned(*e).empty()) out << Returned(*e) << " ";
+      if (Microsoft() && e->isStatic && e->convention == "__stdcall") out << "__stdcall ";
+      out << e->name << "(" << Parameters(*e) << ")" << (e->isConst ? " const" : "") << ";\n";
     }
     out << "};\n" << Close(outer) << "\n";
   }
 
   std::string ReturnStatement(const Export& e) const {
-    const std::string type = ReturnText(e);
+    const std::string type = Returned(e);
     if (type.empty() || type == "void") return {};
     if (type.ends_with("&")) {
       if (e.name == "operator=") return " return *this;";
@@ -424,6 +461,7 @@ class Generator {
     for (const Export& e : exports_) {
       if (!e.vftable && !modelled_.count(e.text)) stubs.push_back(&e);
     }
+    const std::string prefix = Microsoft() ? "corvane_msabi_" : "corvane_";
     out << "namespace {\n"
            "unsigned long corvaneCalls["
         << stubs.size()
@@ -435,32 +473,108 @@ class Generator {
     for (const Export* e : stubs) out << "    \"" << e->text << "\",\n";
     out << "};\n"
            "}  // namespace\n\n"
-           "extern \"C\" int corvane_msabi_UnmodelledCount() { return "
-        << stubs.size()
+           "extern \"C\" int "
+        << prefix << "UnmodelledCount() { return " << stubs.size()
         << "; }\n"
-           "extern \"C\" const char* corvane_msabi_UnmodelledName(int index) {\n"
+           "extern \"C\" const char* "
+        << prefix
+        << "UnmodelledName(int index) {\n"
            "  return index >= 0 && index < "
         << stubs.size()
         << " ? corvaneNames[index] : nullptr;\n}\n"
-           "extern \"C\" unsigned long corvane_msabi_UnmodelledCalls(int index) {\n"
+           "extern \"C\" unsigned long "
+        << prefix
+        << "UnmodelledCalls(int index) {\n"
            "  return index >= 0 && index < "
         << stubs.size()
         << " ? corvaneCalls[index] : 0;\n}\n"
-           "extern \"C\" void corvane_msabi_ResetUnmodelledCalls() {\n"
+           "extern \"C\" void "
+        << prefix
+        << "ResetUnmodelledCalls() {\n"
            "  for (unsigned long& calls : corvaneCalls) calls = 0;\n}\n\n";
     for (std::size_t i = 0; i < stubs.size(); ++i) {
       const Export& e = *stubs[i];
       const std::string qualified = Join(e.scope, "::");
       const bool member = !e.access.empty();
       if (!member) out << Open(qualified);
-      if (!ReturnText(e).empty()) out << ReturnText(e) << " ";
-      if (e.convention == "__stdcall") out << "__stdcall ";
-      out << (member ? qualified + "::" : std::string{}) << e.name << "(" << ParameterText(e) << ")"
+      if (!Returned(e).empty()) out << Returned(e) << " ";
+      if (Microsoft() && e.convention == "__stdcall") out << "__stdcall ";
+      out << (member ? qualified + "::" : std::string{}) << e.name << "(" << Parameters(e) << ")"
           << (e.isConst ? " const" : "") << " { ++corvaneCalls[" << i << "];" << ReturnStatement(e)
           << " }";
       if (!member) out << Close(qualified);
       out << "\n";
     }
+  }
+
+  // The modelled exports, each referred to by the name these declarations give it: one the
+  // stand-in does not define under the name a module imports is an undefined symbol of the
+  // library, which the loader refuses at every program's start (the pointers are data).
+  void EmitModelledReferences(std::ostringstream& out) const {
+    out << "\n// The modelled exports, defined by the stand-in: referred to here so that the "
+           "library\n"
+           "// does not load when one is missing under the host's name.\n";
+    for (const Export& e : exports_) {
+      if (e.vftable || !e.access.empty() || !modelled_.count(e.text)) continue;
+      const std::string qualified = Join(e.scope, "::");
+      out << Open(qualified) << Returned(e) << " " << e.name << "(" << Parameters(e) << ");"
+          << Close(qualified) << "\n";
+    }
+    out << "namespace corvane_modelled {\n";
+    int n = 0;
+    // Constructors and destructors have no address: a class derived from the host's, made and
+    // destroyed in a function nobody calls, refers to them as a module's display class does (the
+    // base-object forms, C2 and D2, which are all a module's classes import).
+    std::vector<std::string> derived;
+    std::vector<std::string> calls;
+    for (const Export& e : exports_) {
+      if (e.vftable || !modelled_.count(e.text)) continue;
+      const std::string qualified = Join(e.scope, "::");
+      const std::string name = (qualified.empty() ? "" : "::" + qualified + "::") + e.name;
+      const std::string var = "reference" + std::to_string(n++);
+      if (e.access.empty() || e.isStatic) {
+        out << Returned(e) << " (*" << var << ")(" << Parameters(e) << ") = &" << name << ";\n";
+      } else if (!Returned(e).empty()) {
+        out << Returned(e) << " (::" << qualified << "::*" << var << ")(" << Parameters(e) << ")"
+            << (e.isConst ? " const" : "") << " = &" << name << ";\n";
+      } else if (e.name.starts_with("~")) {
+        const std::string type = "Destroyed" + std::to_string(n);
+        derived.push_back("struct " + type + " : ::" + qualified + " {};");
+        calls.push_back("static_cast<corvane_modelled::" + type + "*>(at)->~" + type + "();");
+      } else {
+        // Value-initialised arguments: the call is never made, only its name is needed.
+        const std::string parameters = Parameters(e);
+        const std::size_t count = parameters.empty() ? 0 : Split(parameters).size();
+        std::string arguments;
+        for (std::size_t i = 0; i < count; ++i) arguments += i ? ", {}" : "{}";
+        const std::string type = "Constructed" + std::to_string(n);
+        derived.push_back("struct " + type + " : ::" + qualified + " {\n  " + type +
+                          "() : ::" + qualified + "(" + arguments + ") {}\n};");
+        calls.push_back("new (at) corvane_modelled::" + type + ";");
+      }
+    }
+    for (const std::string& type : derived) out << type << "\n";
+    out << "}  // namespace corvane_modelled\n";
+    if (calls.empty()) return;
+    out << "extern \"C\" void corvane_ModelledConstructors(void* at) {\n";
+    for (const std::string& line : calls) out << "  " << line << "\n";
+    out << "}\n";
+  }
+
+  // A parameter list split at its top-level commas.
+  static std::vector<std::string> Split(const std::string& parameters) {
+    std::vector<std::string> parts(1);
+    int depth = 0;
+    for (char c : parameters) {
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      if (c == ',' && depth == 0) {
+        parts.emplace_back();
+      } else {
+        parts.back() += c;
+      }
+    }
+    return parts;
   }
 
   std::vector<Export> exports_;
@@ -469,6 +583,7 @@ class Generator {
   std::map<std::string, Scope> scopes_;
   std::map<std::string, std::set<std::string>> nestedOf_;
   std::set<std::string> vftables_;  // the classes whose vftable the host exports
+  Abi abi_;
 };
 
 std::vector<Export> ParseAll(const std::vector<std::string>& lines) {
@@ -484,18 +599,24 @@ std::vector<Export> ParseAll(const std::vector<std::string>& lines) {
   return exports;
 }
 
-int Stubs(const std::string& list, const std::string& modelledList, const std::string& output) {
+int Stubs(const std::string& list, const std::vector<std::string>& modelledLists,
+          const std::string& output, Abi abi) {
   const auto lines = ReadLines(list);
-  const auto modelledLines = ReadLines(modelledList);
-  std::set<std::string> modelled(modelledLines.begin(), modelledLines.end());
-  for (const std::string& name : modelled) {
-    if (std::find(lines.begin(), lines.end(), name) == lines.end()) {
-      std::cerr << "host-export-stubs: " << modelledList << " names \"" << name
-                << "\", which the host's export list does not hold\n";
-      return 1;
+  std::set<std::string> modelled;
+  for (const std::string& modelledList : modelledLists) {
+    for (const std::string& name : ReadLines(modelledList)) {
+      if (std::find(lines.begin(), lines.end(), name) == lines.end()) {
+        std::cerr << "host-export-stubs: " << modelledList << " names \"" << name
+                  << "\", which the host's export list does not hold\n";
+        return 1;
+      }
+      if (!modelled.insert(name).second) {
+        std::cerr << "host-export-stubs: \"" << name << "\" is listed as modelled twice\n";
+        return 1;
+      }
     }
   }
-  const std::string source = Generator(ParseAll(lines), modelled).Source();
+  const std::string source = Generator(ParseAll(lines), modelled, abi).Source();
   std::ofstream out(output);
   out << source;
   return out ? 0 : 1;
@@ -542,13 +663,27 @@ int Definitions(const std::string& list, const std::string& symbols, const std::
   return file ? 0 : 1;
 }
 
+int Run(const std::vector<std::string>& args) {
+  if (args.size() == 4 && args[0] == "stubs")
+    return Stubs(args[1], {args[2]}, args[3], Abi::kMicrosoft);
+  if (args.size() >= 3 && args[0] == "itanium-stubs")
+    return Stubs(args[1], {args.begin() + 3, args.end()}, args[2], Abi::kItanium);
+  if (args.size() == 5 && args[0] == "def") return Definitions(args[1], args[2], args[3], args[4]);
+  std::cerr << "usage: host-export-stubs stubs EXPORTS.txt MODELLED.txt OUT.cpp\n"
+               "       host-export-stubs itanium-stubs EXPORTS.txt OUT.cpp MODELLED.txt...\n"
+               "       host-export-stubs def EXPORTS.txt SYMBOLS.txt x86|x64 OUT.def\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 4 && args[0] == "stubs") return Stubs(args[1], args[2], args[3]);
-  if (args.size() == 5 && args[0] == "def") return Definitions(args[1], args[2], args[3], args[4]);
-  std::cerr << "usage: host-export-stubs stubs EXPORTS.txt MODELLED.txt OUT.cpp\n"
-               "       host-export-stubs def EXPORTS.txt SYMBOLS.txt x86|x64 OUT.def\n";
-  return 2;
+  try {
+    return Run({argv + 1, argv + argc});
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "host-export-stubs: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "host-export-stubs: an unknown failure\n");
+  }
+  return 1;
 }
