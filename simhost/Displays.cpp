@@ -267,7 +267,7 @@ const Canvas& Displays::Paint(int id, bool record) {
   if (display.isMfd2 && calls_->paintSketchpad != nullptr) {
     Host& host = Host::Get();
     const CharacterCell cell = CellOf(display.height);
-    HostSketchpad sketchpad(host.sketchpadRelease, display.lastPaint, cell.width, cell.height);
+    HostSketchpad sketchpad(host.SketchpadLayout(), display.lastPaint, cell.width, cell.height);
     host.journal.Record("MFD2::Update(", display.id, ")");
     const ModuleCall call("Update (the display's Sketchpad paint)");
     calls_->paintSketchpad(display.object, sketchpad.ForModule());

@@ -182,7 +182,7 @@ class Displays {
   // Paints the display onto a fresh canvas of its size; the canvas is kept as its lastPaint. On
   // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h). An
   // MFD2 is painted as the host paints it: through slot 11 with a Sketchpad of the host's release
-  // (Host::sketchpadRelease) on the canvas.
+  // (Host::release) on the canvas.
   const Canvas& Paint(int id, bool record = true);
 
   // The display's other operations, as the host calls them. While the input box is open, a key

@@ -205,7 +205,6 @@ void Host::Reset() {
   stepCallbacks = StepCallbacks::PostStep;
   paused_ = false;
   warp_ = 1.0;
-  sketchpadRelease = SketchpadRelease::R2024;
   date2IntOverride.reset();
   release = Release::Orbiter2024;
   log.clear();

@@ -47,17 +47,21 @@ class Host {
   // must not record twice a step for). Each only when the module exports it.
   enum class StepCallbacks { PostStep, Timestep, Both };
   StepCallbacks stepCallbacks = StepCallbacks::PostStep;
-  // The release whose own behaviour the stand-in shows where 2016 and 2024 differ: the 2024 host
-  // logs the older oapiRegisterMFDMode(MFDMODESPEC&) as obsolete, once.
+  // The release the stand-in is, where 2016 and 2024 differ: the 2024 host logs the older
+  // oapiRegisterMFDMode(MFDMODESPEC&) as obsolete, once, and an MFD2 is painted with the
+  // release's own Sketchpad, whose slots differ from 13 on. A pilot runs one host, so this is
+  // the one choice of both.
   enum class Release { Orbiter2016, Orbiter2024 };
   Release release = Release::Orbiter2024;
+  // The slot order of the Sketchpad the release paints an MFD2 with.
+  SketchpadRelease SketchpadLayout() const {
+    return release == Release::Orbiter2016 ? SketchpadRelease::R2016 : SketchpadRelease::R2024;
+  }
   // The lines the host writes to its own log (Orbiter.log), in the stand-in's words.
   std::vector<std::string> log;
   // The module registered a mode with the older MFDMODESPEC: the 2024 host logs it, once a run.
   void OlderRegistrationUsed();
 
-  // The release whose Sketchpad an MFD2 display is painted with: the two differ from slot 13 on.
-  SketchpadRelease sketchpadRelease = SketchpadRelease::R2024;
   // Date2Int answers this instead of the decoded date when set.
   std::optional<int> date2IntOverride;
   // The module's own-export lookup (GetProcAddress) fails for these names ...

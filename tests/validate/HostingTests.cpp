@@ -98,7 +98,7 @@ TEST_F(Hosting, AGraphModeReadsTheHostsValuesFromItsGraphArrayAgainAfterAReopen)
 
 struct SketchpadCase {
   const char* name;
-  simhost::SketchpadRelease release;
+  Host::Release release;
   std::vector<std::string> calls;  // the Sketchpad's journal lines, in order
   bool crashes;
 };
@@ -110,7 +110,7 @@ class SketchpadReleases : public Hosting, public ::testing::WithParamInterface<S
 
 TEST_P(SketchpadReleases, AModuleBuiltFor2016CallsTheFunctionInEachSlotOfTheHostsRelease) {
   Host& host = Host::Get();
-  host.sketchpadRelease = GetParam().release;
+  host.release = GetParam().release;
   Load(FIXTURE_Sketchpad2016);
   const std::optional<int> display = host.OpenDisplay("Sketchpad 2016", 256, 256);
   ASSERT_TRUE(display);
@@ -134,14 +134,14 @@ TEST_P(SketchpadReleases, AModuleBuiltFor2016CallsTheFunctionInEachSlotOfTheHost
 INSTANTIATE_TEST_SUITE_P(
     , SketchpadReleases,
     ::testing::Values(SketchpadCase{"on2016",
-                                    simhost::SketchpadRelease::R2016,
+                                    Host::Release::Orbiter2016,
                                     {"Sketchpad::Rectangle", "Sketchpad::Ellipse",
                                      "Sketchpad::Pixel", "Sketchpad::Polygon"},
                                     false},
                       // One slot off from 13 on: Rectangle lands in Ellipse, Ellipse in Polygon
                       // (its corner taken for an address), Pixel in MoveTo, Polygon in Polyline.
                       SketchpadCase{"on2024",
-                                    simhost::SketchpadRelease::R2024,
+                                    Host::Release::Orbiter2024,
                                     {"Sketchpad::Ellipse", "Sketchpad::Polygon",
                                      "Sketchpad::MoveTo", "Sketchpad::Polyline"},
                                     true}),
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Hosting, AnMfd2PaintIsDrawnOntoTheCanvasWithThePenAndBrushInForce) {
   Host& host = Host::Get();
-  host.sketchpadRelease = simhost::SketchpadRelease::R2016;
+  host.release = Host::Release::Orbiter2016;
   Load(FIXTURE_Sketchpad2016);
   const std::optional<int> display = host.OpenDisplay("Sketchpad 2016", 256, 256);
   ASSERT_TRUE(display);
