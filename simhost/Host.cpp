@@ -130,7 +130,10 @@ void Host::CloseRenderViewport() {
 }
 
 std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, OBJHANDLE vessel) {
-  return OpenDisplay("Corvane", width, height, vessel);
+  const std::vector<RegisteredMode>& modes = displays.Modes();
+  if (modes.empty()) return std::nullopt;
+  const std::string mode = modes.front().name;  // the list may change while the display opens
+  return OpenDisplay(mode, width, height, vessel);
 }
 
 std::optional<int> Host::OpenDisplay(std::string_view mode, std::uint32_t width,

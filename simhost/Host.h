@@ -94,15 +94,17 @@ class Host {
   void OpenRenderViewport(DWORD width, DWORD height);
   void CloseRenderViewport();
 
-  // Opens a display in the module's "Corvane" mode. Without a vessel it is a cockpit display,
-  // which the host always makes for the focus vessel; with one it is a display in an external
-  // window, made for that vessel, which a focus switch leaves open. Nothing opens without a live
-  // vessel to belong to, or when the module gives no display object.
-  std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
-                                 OBJHANDLE vessel = nullptr);
-  // The same in any registered mode, by its name or by the id its registration returned.
+  // Opens a display in the registered mode named `mode`. Without a vessel it is a cockpit
+  // display, which the host always makes for the focus vessel; with one it is a display in an
+  // external window, made for that vessel, which a focus switch leaves open. Nothing opens
+  // without a live vessel to belong to, or when the module gives no display object.
   std::optional<int> OpenDisplay(std::string_view mode, std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
+  // The same in the first mode the module registered (of those still registered), as a pilot
+  // opens a module's only mode; nothing when none is.
+  std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
+                                 OBJHANDLE vessel = nullptr);
+  // The same in the mode whose registration returned `modeId`.
   std::optional<int> OpenDisplayOfMode(int modeId, std::uint32_t width, std::uint32_t height,
                                        OBJHANDLE vessel = nullptr);
 

@@ -86,6 +86,16 @@ TEST_F(Hosting, TheEarlierHostsStepCallsOnlyOpcTimestepAndAModuleWithoutItLoads)
   EXPECT_EQ(PaintedTexts("Callbacks"), std::vector<std::string>{});
 }
 
+TEST_F(Hosting, ADisplayOpenedWithoutAModeNameIsInTheFirstModeTheModuleRegistered) {
+  Host& host = Host::Get();
+  EXPECT_FALSE(host.OpenDisplay(256, 256)) << "opened with no mode registered";
+  Load(FIXTURE_Callbacks);
+  const std::optional<int> display = host.OpenDisplay(256, 256);
+  ASSERT_TRUE(display);
+  EXPECT_EQ(host.displays.Get(*display).mode, "Callbacks");
+  EXPECT_NE(host.displays.Get(*display).object, nullptr);
+}
+
 TEST_F(Hosting, AGraphModeReadsTheHostsValuesFromItsGraphArrayAgainAfterAReopen) {
   Load(FIXTURE_GraphReader);
   // Auto-ranged over 10 ... 20: a range of 10 is scaled by 1, ticks every 1 from 10, 2 minor
