@@ -86,6 +86,51 @@ TEST_F(Hosting, TheEarlierHostsStepCallsOnlyOpcTimestepAndAModuleWithoutItLoads)
   EXPECT_EQ(PaintedTexts("Callbacks"), std::vector<std::string>{});
 }
 
+// The status and immediate-key calls, as the host makes them and as the display sees them.
+TEST_F(Hosting, AScenarioSavedAndLoadedCallsWriteStatusAndReadStatusWithTheHostsFile) {
+  Load(FIXTURE_StatusAndKeys);
+  Host& host = Host::Get();
+  VESSEL* vessel = host.world.LiveVessel(first)->vessel.get();
+  const std::optional<int> saved = host.OpenDisplay("Status and keys", 256, 256);
+  ASSERT_TRUE(saved);
+  host.displays.WriteStatus(*saved, simhost::ScenarioFile());
+  host.displays.Close(*saved);
+  // Restored from the scenario: ReadStatus in place of RecallStatus.
+  const std::optional<int> restored =
+      host.displays.Restore("Status and keys", 256, 256, vessel, simhost::ScenarioFile());
+  ASSERT_TRUE(restored);
+  std::vector<std::string> texts;
+  for (const auto& text : host.displays.Paint(*restored).texts) texts.push_back(text.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"recall", "write file", "store", "read file"}));
+  EXPECT_EQ(host.journal.Matching("MFD::ReadStatus(").size(), 1u);
+  EXPECT_FALSE(host.displays.Restore("No such mode", 256, 256, vessel, simhost::ScenarioFile()));
+}
+
+TEST_F(Hosting, HeldKeysReachTheDisplayAsTheHostsKeyTableEveryFrameButNotThroughTheInputBox) {
+  Load(FIXTURE_StatusAndKeys);
+  Host& host = Host::Get();
+  const std::optional<int> display = host.OpenDisplay("Status and keys", 256, 256);
+  ASSERT_TRUE(display);
+  simhost::KeyStates held;
+  held.Press(simhost::kLeftShift);
+  held.Press(0x11);    // W
+  held.Press(0x1000);  // no key: past the table, ignored
+  EXPECT_EQ(held.Held(), 2);
+  EXPECT_TRUE(host.displays.ConsumeKeyImmediate(*display, held));
+  EXPECT_TRUE(host.displays.ConsumeKeyImmediate(*display, held));  // the next frame, still held
+  simhost::InputBoxRequest box;
+  box.title = "Name";
+  host.inputBox.Open(box);
+  EXPECT_FALSE(host.displays.ConsumeKeyImmediate(*display, held));  // the box takes every key
+  host.inputBox.Cancel();
+  EXPECT_FALSE(host.displays.ConsumeKeyImmediate(*display, simhost::KeyStates{}));
+  std::vector<std::string> texts;
+  for (const auto& text : host.displays.Paint(*display).texts) texts.push_back(text.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"recall", "immediate 2 down shift 1 W 1",
+                                             "immediate 2 down shift 1 W 1",
+                                             "immediate 0 down shift 0 W 0"}));
+}
+
 TEST_F(Hosting, ADisplayOpenedWithoutAModeNameIsInTheFirstModeTheModuleRegistered) {
   Host& host = Host::Get();
   EXPECT_FALSE(host.OpenDisplay(256, 256)) << "opened with no mode registered";
