@@ -60,8 +60,8 @@ struct RegisteredMode {
 };
 
 // The host's table of key states, which it hands to a display's ConsumeKeyImmediate every frame
-// while a key is held: a byte per key code (set-1 scan codes, all below 256), its high bit set
-// while the key is down.
+// while a key is held: a byte per key code (set-1 scan codes, all below 256). A key that is down
+// has the byte's high bit set, as in the keyboard state tables of Windows' input interfaces.
 struct KeyStates {
   char state[256] = {};
   void Press(DWORD key) {
