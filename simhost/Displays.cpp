@@ -30,9 +30,14 @@ MFD* Mfd(void* object) { return static_cast<MFD*>(object); }
 const DisplayCalls kNativeCalls {
   [](void* object, HDC hdc) { Mfd(object)->Redraw(hdc); },
       [](void* object, DWORD key) { return Mfd(object)->ConsumeKeyBuffered(key); },
+      [](void* object, char* keyStates) { return Mfd(object)->ConsumeKeyImmediate(keyStates); },
       [](void* object, int bt, int event) { return Mfd(object)->ConsumeButton(bt, event); },
       [](void* object, int bt) { return Mfd(object)->ButtonLabel(bt); },
       [](void* object, const MFDBUTTONMENU** menu) { return Mfd(object)->ButtonMenu(menu); },
+      [](const void* object, FILEHANDLE file) {
+        static_cast<const MFD*>(object)->WriteStatus(file);
+      },
+      [](void* object, FILEHANDLE file) { Mfd(object)->ReadStatus(file); },
       [](void* object) { Mfd(object)->StoreStatus(); },
       [](void* object) { Mfd(object)->RecallStatus(); }, [](void* object) { delete Mfd(object); },
       [](void* object, DWORD cw, DWORD ch, HostDisplay* instrument) {
@@ -53,6 +58,11 @@ const DisplayCalls kNativeCalls {
 }  // namespace
 
 const DisplayCalls& NativeDisplayCalls() { return kNativeCalls; }
+
+FILEHANDLE ScenarioFile() {
+  static char file = 0;  // only its address is handed out
+  return &file;
+}
 
 bool Displays::KeyTaken(DWORD key) const {
   for (const BuiltInMode& mode : kBuiltInModes) {
@@ -111,8 +121,18 @@ std::optional<int> Displays::Open(std::string_view modeName, std::uint32_t width
   return id;
 }
 
+std::optional<int> Displays::Restore(std::string_view modeName, std::uint32_t width,
+                                     std::uint32_t height, VESSEL* vessel, FILEHANDLE file,
+                                     bool externalWindow) {
+  const std::optional<int> id =
+      Create(nextDisplayId_, modeName, width, height, vessel, externalWindow, file);
+  if (id) ++nextDisplayId_;
+  return id;
+}
+
 std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint32_t width,
-                                    std::uint32_t height, VESSEL* vessel, bool externalWindow) {
+                                    std::uint32_t height, VESSEL* vessel, bool externalWindow,
+                                    FILEHANDLE restoredFrom) {
   auto display = std::make_unique<HostDisplay>();
   display->externalWindow = externalWindow;
   display->id = id;
@@ -176,8 +196,15 @@ std::optional<int> Displays::Create(int id, std::string_view modeName, std::uint
     calls_->writeHostMembers(display->object, cell.width, cell.height, display.get());
     display->isMfd2 = calls_->isMfd2(display->object);
   }
-  const ModuleCall call("RecallStatus");
-  calls_->recallStatus(display->object);
+  if (restoredFrom != nullptr) {
+    Host::Get().journal.Record("MFD::ReadStatus(display#", display->id, ", ", HexOf{restoredFrom},
+                               ")");
+    const ModuleCall call("ReadStatus (the display restored from a scenario)");
+    calls_->readStatus(display->object, restoredFrom);
+  } else {
+    const ModuleCall call("RecallStatus");
+    calls_->recallStatus(display->object);
+  }
   displays_[id] = std::move(display);
   return id;
 }
@@ -273,7 +300,7 @@ const Canvas& Displays::Paint(int id, bool record) {
       PaintTarget target(display.lastPaint);
       const ModuleCall call("Update (the display's Sketchpad paint)");
       calls_->paintSketchpad(display.object, {display.lastPaint, cell.width, cell.height,
-                                              target.Hdc(), host.sketchpadRelease});
+                                              target.Hdc(), host.SketchpadLayout()});
       textColour = display.lastPaint.textColour;
     }
     // The colour in force is the Sketchpad's, whatever the device context was left with.
@@ -292,6 +319,32 @@ bool Displays::ConsumeKeyBuffered(int id, DWORD key) {
   if (Host::Get().inputBox.IsOpen()) return false;
   const ModuleCall call("ConsumeKeyBuffered");
   return display.object != nullptr && calls_->consumeKeyBuffered(display.object, key);
+}
+
+int KeyStates::Held() const {
+  int held = 0;
+  for (char key : state) held += (static_cast<unsigned char>(key) & 0x80) != 0 ? 1 : 0;
+  return held;
+}
+
+bool Displays::ConsumeKeyImmediate(int id, const KeyStates& keys) {
+  HostDisplay& display = Get(id);
+  if (Host::Get().inputBox.IsOpen()) return false;  // the box takes every key
+  if (display.object == nullptr) return false;
+  Host::Get().journal.Record("MFD::ConsumeKeyImmediate(display#", display.id, ", ", keys.Held(),
+                             " keys down)");
+  // The call takes the table as non-const characters: a copy for it.
+  KeyStates table = keys;
+  const ModuleCall call("ConsumeKeyImmediate");
+  return calls_->consumeKeyImmediate(display.object, table.state);
+}
+
+void Displays::WriteStatus(int id, FILEHANDLE file) {
+  HostDisplay& display = Get(id);
+  if (display.object == nullptr) return;  // the host saves its own modes itself
+  Host::Get().journal.Record("MFD::WriteStatus(display#", display.id, ", ", HexOf{file}, ")");
+  const ModuleCall call("WriteStatus (the scenario saved)");
+  calls_->writeStatus(display.object, file);
 }
 
 bool Displays::ConsumeButton(int id, int bt, int event) {

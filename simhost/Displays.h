@@ -60,6 +60,19 @@ struct RegisteredMode {
   bool registeredInInitLib = false;  // InitModule ran from the host's InitLib, inside DllMain
 };
 
+// The host's table of key states, which it hands to a display's ConsumeKeyImmediate every frame
+// while a key is held: a byte per key code (set-1 scan codes, all below 256). A key that is down
+// has the byte's high bit set, as in the keyboard state tables of Windows' input interfaces.
+struct KeyStates {
+  char state[256] = {};
+  void Press(DWORD key) {
+    if (key < sizeof state) state[key] = static_cast<char>(0x80);
+  }
+  int Held() const;  // how many keys are down
+};
+// Left Shift, held with a key for it to reach cockpit display 0 (right Shift, 0x36, for display 1).
+inline constexpr DWORD kLeftShift = 0x2A;
+
 // The host's own modes, registered before any plug-in with these keys (set-1 scan codes).
 struct BuiltInMode {
   const char* name;
@@ -96,9 +109,12 @@ struct SketchpadTarget {
 struct DisplayCalls {
   void (*paint)(void* object, HDC hdc);                         // slot 1, Update
   bool (*consumeKeyBuffered)(void* object, DWORD key);          // slot 2
+  bool (*consumeKeyImmediate)(void* object, char* keyStates);   // slot 3
   bool (*consumeButton)(void* object, int bt, int event);       // slot 4
   char* (*buttonLabel)(void* object, int bt);                   // slot 5
   int (*buttonMenu)(void* object, const MFDBUTTONMENU** menu);  // slot 6
+  void (*writeStatus)(const void* object, FILEHANDLE file);     // slot 7
+  void (*readStatus)(void* object, FILEHANDLE file);            // slot 8
   void (*storeStatus)(void* object);                            // slot 9
   void (*recallStatus)(void* object);                           // slot 10
   void (*destroy)(void* object);                                // slot 0, the deleting destructor
@@ -113,6 +129,12 @@ struct DisplayCalls {
 
 // Calls in the host's own C++ ABI.
 const DisplayCalls& NativeDisplayCalls();
+
+// The handle of the scenario file the host saves to and restores from, as WriteStatus and
+// ReadStatus get it. A module only hands it on to the host's scenario functions (oapiWriteLine,
+// oapiReadScenario_nextline ...), which the stand-in does not model: it is the host's own record,
+// nothing of which the module may read or write.
+FILEHANDLE ScenarioFile();
 
 }  // namespace simhost
 
@@ -169,6 +191,11 @@ class Displays {
   // handler answering message 1 with 0 is a fault: the host would write into address 0.
   std::optional<int> Open(std::string_view mode, std::uint32_t width, std::uint32_t height,
                           VESSEL* vessel, bool externalWindow = false);
+  // Opens a display as a scenario being loaded restores it: as Open, but with ReadStatus(file)
+  // in place of RecallStatus, which the host does not call then, and before the display's
+  // surface exists (nothing is painted until the scenario has loaded).
+  std::optional<int> Restore(std::string_view mode, std::uint32_t width, std::uint32_t height,
+                             VESSEL* vessel, FILEHANDLE file, bool externalWindow = false);
   // The host's panel reset at a focus switch: every cockpit display is closed (StoreStatus,
   // message 2, delete), and only then is each opened again under its id, in its last mode, for
   // `vessel` (messages 4/1, RecallStatus). Displays in external windows stay as they are. Returns
@@ -193,13 +220,18 @@ class Displays {
   // Paints the display onto a fresh canvas of its size; the canvas is kept as its lastPaint. On
   // Windows the paint's device context is a GDI memory context of that size (PaintTarget.h). An
   // MFD2 is painted as the host paints it: through slot 11 with a Sketchpad of the host's release
-  // (Host::sketchpadRelease) on the canvas.
+  // (Host::release) on the canvas.
   const Canvas& Paint(int id, bool record = true);
 
   // The display's other operations, as the host calls them. While the input box is open, a key
   // goes to the box and reaches no display, and a button's click closes the box and reaches no
   // display either.
   bool ConsumeKeyBuffered(int id, DWORD key);
+  // The frame's key state table, handed to the display while keys are held (Shift with them, for
+  // a cockpit display); the display gets a copy of it for the call.
+  bool ConsumeKeyImmediate(int id, const KeyStates& keys);
+  // The scenario being saved: the display writes its state through the host's file handle.
+  void WriteStatus(int id, FILEHANDLE file);
   bool ConsumeButton(int id, int bt, int event);
   char* ButtonLabel(int id, int bt);
   int ButtonMenu(int id, const MFDBUTTONMENU** menu);
@@ -234,7 +266,8 @@ class Displays {
   HostDisplay* opening_ = nullptr;
   const DisplayCalls* calls_ = &NativeDisplayCalls();
   std::optional<int> Create(int id, std::string_view mode, std::uint32_t width,
-                            std::uint32_t height, VESSEL* vessel, bool externalWindow);
+                            std::uint32_t height, VESSEL* vessel, bool externalWindow,
+                            FILEHANDLE restoredFrom = nullptr);
   void Destroy(HostDisplay& display);
   bool KeyTaken(DWORD key) const;
 

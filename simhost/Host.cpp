@@ -130,7 +130,10 @@ void Host::CloseRenderViewport() {
 }
 
 std::optional<int> Host::OpenDisplay(std::uint32_t width, std::uint32_t height, OBJHANDLE vessel) {
-  return OpenDisplay("Corvane", width, height, vessel);
+  const std::vector<RegisteredMode>& modes = displays.Modes();
+  if (modes.empty()) return std::nullopt;
+  const std::string mode = modes.front().name;  // the list may change while the display opens
+  return OpenDisplay(mode, width, height, vessel);
 }
 
 std::optional<int> Host::OpenDisplay(std::string_view mode, std::uint32_t width,
@@ -205,7 +208,6 @@ void Host::Reset() {
   stepCallbacks = StepCallbacks::PostStep;
   paused_ = false;
   warp_ = 1.0;
-  sketchpadRelease = SketchpadRelease::R2024;
   date2IntOverride.reset();
   release = Release::Orbiter2024;
   log.clear();

@@ -47,17 +47,21 @@ class Host {
   // must not record twice a step for). Each only when the module exports it.
   enum class StepCallbacks { PostStep, Timestep, Both };
   StepCallbacks stepCallbacks = StepCallbacks::PostStep;
-  // The release whose own behaviour the stand-in shows where 2016 and 2024 differ: the 2024 host
-  // logs the older oapiRegisterMFDMode(MFDMODESPEC&) as obsolete, once.
+  // The release the stand-in is, where 2016 and 2024 differ: the 2024 host logs the older
+  // oapiRegisterMFDMode(MFDMODESPEC&) as obsolete, once, and an MFD2 is painted with the
+  // release's own Sketchpad, whose slots differ from 13 on. A pilot runs one host, so this is
+  // the one choice of both.
   enum class Release { Orbiter2016, Orbiter2024 };
   Release release = Release::Orbiter2024;
+  // The slot order of the Sketchpad the release paints an MFD2 with.
+  SketchpadRelease SketchpadLayout() const {
+    return release == Release::Orbiter2016 ? SketchpadRelease::R2016 : SketchpadRelease::R2024;
+  }
   // The lines the host writes to its own log (Orbiter.log), in the stand-in's words.
   std::vector<std::string> log;
   // The module registered a mode with the older MFDMODESPEC: the 2024 host logs it, once a run.
   void OlderRegistrationUsed();
 
-  // The release whose Sketchpad an MFD2 display is painted with: the two differ from slot 13 on.
-  SketchpadRelease sketchpadRelease = SketchpadRelease::R2024;
   // Date2Int answers this instead of the decoded date when set.
   std::optional<int> date2IntOverride;
   // The module's own-export lookup (GetProcAddress) fails for these names ...
@@ -90,15 +94,17 @@ class Host {
   void OpenRenderViewport(DWORD width, DWORD height);
   void CloseRenderViewport();
 
-  // Opens a display in the module's "Corvane" mode. Without a vessel it is a cockpit display,
-  // which the host always makes for the focus vessel; with one it is a display in an external
-  // window, made for that vessel, which a focus switch leaves open. Nothing opens without a live
-  // vessel to belong to, or when the module gives no display object.
-  std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
-                                 OBJHANDLE vessel = nullptr);
-  // The same in any registered mode, by its name or by the id its registration returned.
+  // Opens a display in the registered mode named `mode`. Without a vessel it is a cockpit
+  // display, which the host always makes for the focus vessel; with one it is a display in an
+  // external window, made for that vessel, which a focus switch leaves open. Nothing opens
+  // without a live vessel to belong to, or when the module gives no display object.
   std::optional<int> OpenDisplay(std::string_view mode, std::uint32_t width, std::uint32_t height,
                                  OBJHANDLE vessel = nullptr);
+  // The same in the first mode the module registered (of those still registered), as a pilot
+  // opens a module's only mode; nothing when none is.
+  std::optional<int> OpenDisplay(std::uint32_t width, std::uint32_t height,
+                                 OBJHANDLE vessel = nullptr);
+  // The same in the mode whose registration returned `modeId`.
   std::optional<int> OpenDisplayOfMode(int modeId, std::uint32_t width, std::uint32_t height,
                                        OBJHANDLE vessel = nullptr);
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/SketchpadHost.h"
+#include "simhost/Host.h"
 
 namespace validate {
 
@@ -17,7 +17,7 @@ struct Options {
   std::string module;
   int level = 4;
   std::uint64_t seed = 1;
-  simhost::SketchpadRelease host = simhost::SketchpadRelease::R2024;
+  simhost::Host::Release host = simhost::Host::Release::Orbiter2024;
   std::string arch = "x64";
   std::optional<std::string> outDir;  // a picture of each painted display goes there
   double callTimeout = 5.0;           // seconds a single call into the module may take

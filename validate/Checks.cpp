@@ -365,6 +365,76 @@ void GraphArrayCheck(const Options& options, Reporter& reporter) {
       });
 }
 
+// ---- level 2: the calls of held keys and of scenarios ----
+
+// Every key held with left Shift (as a pilot holds a key for cockpit display 0) for a few frames,
+// the display handed the host's key state table each frame, and painted after each key.
+void ImmediateKeysCheck(const Options& options, Reporter& reporter) {
+  ForEachModeDisplay(options, reporter, "immediate keys",
+                     [](Session& s, const std::string& mode, int id) {
+                       constexpr int kFrames = 3;
+                       std::optional<std::string> problem;
+                       std::vector<std::string> pictures;
+                       int used = 0;
+                       for (DWORD key = 0x01; key <= 0x58 && !problem && !s.host.Fault(); ++key) {
+                         simhost::KeyStates held;
+                         held.Press(simhost::kLeftShift);
+                         held.Press(key);
+                         bool consumed = false;
+                         for (int frame = 0; frame < kFrames && !s.host.Fault(); ++frame) {
+                           s.Calling("ConsumeKeyImmediate(Shift+" + KeyName(key) + ")");
+                           consumed = s.host.displays.ConsumeKeyImmediate(id, held) || consumed;
+                         }
+                         if (consumed) ++used;
+                         if (s.host.inputBox.IsOpen()) s.host.inputBox.Cancel();
+                         if (!s.host.Fault()) problem = s.Paint(id, "", pictures);
+                       }
+                       s.Conclude(2, Named("immediate keys", mode),
+                                  std::to_string(used) + " of 88 keys held with Shift used, " +
+                                      std::to_string(kFrames) + " frames each",
+                                  problem);
+                     });
+}
+
+// A scenario saved with the display open: WriteStatus with the host's file, and the display
+// painted on afterwards.
+void ScenarioSaveCheck(const Options& options, Reporter& reporter) {
+  ForEachModeDisplay(
+      options, reporter, "scenario save", [](Session& s, const std::string& mode, int id) {
+        std::vector<std::string> pictures;
+        std::optional<std::string> problem = s.Paint(id, "", pictures);
+        if (!s.host.Fault() && !problem) {
+          s.Calling("WriteStatus (the scenario saved)");
+          s.host.displays.WriteStatus(id, simhost::ScenarioFile());
+        }
+        if (!s.host.Fault() && !problem) problem = s.Paint(id, "", pictures);
+        s.Conclude(2, Named("scenario save", mode), "WriteStatus, then painted", problem);
+      });
+}
+
+// A scenario loaded: the display restored with ReadStatus in place of RecallStatus (which the
+// host does not call then), before it is painted for the first time.
+void ScenarioLoadCheck(const Options& options, Reporter& reporter) {
+  ForEachModeDisplay(
+      options, reporter, "scenario load", [](Session& s, const std::string& mode, int id) {
+        s.Calling("StoreStatus, message 2 and the destructor");
+        s.host.displays.Close(id);
+        std::optional<std::string> problem;
+        std::vector<std::string> pictures;
+        std::optional<int> restored;
+        if (!s.host.Fault()) {
+          s.Calling("the handler, messages 4 and 1, and ReadStatus (a scenario loaded)");
+          restored = s.host.displays.Restore(mode, kSize, kSize,
+                                             s.host.world.LiveVessel(s.focus)->vessel.get(),
+                                             simhost::ScenarioFile());
+          if (!restored && !s.host.Fault()) problem = "restored, the mode gave no display";
+        }
+        if (restored && !s.host.Fault()) problem = s.Paint(*restored, "", pictures);
+        s.Conclude(2, Named("scenario load", mode),
+                   "restored with ReadStatus and no RecallStatus, then painted", problem);
+      });
+}
+
 // ---- level 3: time ----
 
 // Steps the simulation from `t` for `steps` steps of `dt`, with the focus vessel climbing, and
@@ -606,6 +676,9 @@ const std::vector<Check>& AllChecks() {
       {2, "mode switch", SwitchCheck},
       {2, "close and reopen", ReopenCheck},
       {2, "graph array", GraphArrayCheck},
+      {2, "immediate keys", ImmediateKeysCheck},
+      {2, "scenario save", ScenarioSaveCheck},
+      {2, "scenario load", ScenarioLoadCheck},
       {3, "long flight", LongFlightCheck},
       {3, "focus switch", FocusCheck},
       {3, "vessel deleted", DeleteVesselCheck},

@@ -13,7 +13,7 @@ namespace validate {
 namespace {
 
 const char* HostName(const Options& options) {
-  return options.host == simhost::SketchpadRelease::R2016 ? "2016" : "2024";
+  return options.host == simhost::Host::Release::Orbiter2016 ? "2016" : "2024";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ Result FromJson(const Json& message) {
       "--first",        std::to_string(first),
       "--level",        std::to_string(options.level),
       "--seed",         std::to_string(options.seed),
-      "--host",         options.host == simhost::SketchpadRelease::R2016 ? "2016" : "2024",
+      "--host",         options.host == simhost::Host::Release::Orbiter2016 ? "2016" : "2024",
       "--call-timeout", timeout};
   if (options.outDir) {
     words.push_back("--out");

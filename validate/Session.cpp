@@ -49,7 +49,7 @@ Session::Session(const Options& opts, Reporter& rep)
     : host(simhost::Host::Get()), options(opts), reporter(rep) {
   host.Reset();
   host.startsModuleInInitLib = true;  // as the released hosts start a module
-  host.sketchpadRelease = opts.host;
+  host.release = opts.host;
   earth = host.world.AddBody("Earth");
   focus = host.world.AddVessel("Validator", Climb(earth, 0.0));
   host.world.SetFocus(focus);

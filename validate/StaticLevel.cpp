@@ -47,8 +47,8 @@ Result ResultOf(const sc::Check& check) {
 
 StaticLevel RunStaticLevel(const Options& options) {
   sc::StaticOptions check;
-  check.host = options.host == simhost::SketchpadRelease::R2016 ? sc::HostRelease::k2016
-                                                                : sc::HostRelease::k2024;
+  check.host = options.host == simhost::Host::Release::Orbiter2016 ? sc::HostRelease::k2016
+                                                                   : sc::HostRelease::k2024;
   check.arch = options.arch == "x86" ? sc::Arch::kX86 : sc::Arch::kX64;
   check.standInLibrary = StandInLibrary();
   const sc::StaticReport report = sc::CheckModuleFile(options.module, check);

@@ -95,7 +95,7 @@ int Validate(int argc, char** argv) {
     return status == 0 ? 0 : kUsageStatus;
   }
   options.host =
-      host == "2016" ? simhost::SketchpadRelease::R2016 : simhost::SketchpadRelease::R2024;
+      host == "2016" ? simhost::Host::Release::Orbiter2016 : simhost::Host::Release::Orbiter2024;
 
   struct stat info {};
   if (::stat(options.module.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -188,5 +188,40 @@ TEST_F(DisplayObject, SwitchingADisplayToThisModeAgainOrAwayAndBackKeepsItWorkin
   EXPECT_EQ(Paint(display).plots.size(), 1u);
 }
 
+// Corvane keeps the base's defaults for the calls of held keys and of scenarios: it uses no held
+// key, saves nothing into a scenario and reads nothing from one; a display restored from a
+// scenario (ReadStatus, no RecallStatus) shows what a display opened anew shows, from the
+// module-wide state.
+TEST_F(DisplayObject, HeldKeysAndScenariosLeaveTheDisplayAsItWas) {
+  MakeDefaultWorld();
+  Load();
+  const int display = Open();
+  for (int n = 0; n < 10; ++n) Step(5.0 * n);
+  Key(display, OAPI_KEY_M);  // a plot mode of the module's own, kept across displays
+  const simhost::Canvas before = Paint(display);
+  host.journal.Clear();
+  for (DWORD key = 0x01; key <= 0x58; ++key) {
+    simhost::KeyStates held;
+    held.Press(simhost::kLeftShift);
+    held.Press(key);
+    EXPECT_FALSE(host.displays.ConsumeKeyImmediate(display, held)) << "key " << key;
+  }
+  host.displays.WriteStatus(display, simhost::ScenarioFile());
+  // The host's own lines only: the module asked the host for nothing in these calls.
+  EXPECT_EQ(host.journal.Count("MFD::ConsumeKeyImmediate("), 88u);
+  EXPECT_EQ(host.journal.Count("MFD::WriteStatus("), 1u);
+  EXPECT_EQ(host.journal.Lines().size(), 89u);
+  host.displays.Close(display);
+  const std::optional<int> restored = host.displays.Restore(
+      "Corvane", 256, 256, world.Find(shuttle)->vessel.get(), simhost::ScenarioFile());
+  ASSERT_TRUE(restored);
+  const simhost::Canvas& after = Paint(*restored);
+  EXPECT_EQ(after.title, before.title);
+  EXPECT_EQ(after.texts, before.texts);
+  ASSERT_EQ(after.plots.size(), 1u);
+  EXPECT_EQ(after.plots.at(0).graph, before.plots.at(0).graph);
+  EXPECT_EQ(SampleIndex(*restored), 10);
+}
+
 }  // namespace
 }  // namespace corvane_test

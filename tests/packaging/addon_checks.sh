@@ -1,16 +1,14 @@
 # For the packaging tests: check_addon_folder DIR LICENSE checks the add-on as it lands in a host's
 # folder DIR (installed or unzipped), calling `fail` (tests/support/checks.sh) for each fault:
 # - nothing but the guide and its picture in Doc/, the licence and the sums in Doc/CorvaneMFD/,
-#   and CorvaneMFD.dll in Modules/Plugin/ (when there is one: a Linux build installs none unless
-#   the Windows build made it), and no Linux binary;
+#   and CorvaneMFD.dll in Modules/Plugin/, and no Linux binary;
 # - the guide readable without the repository: each file it links to or shows is in the folder,
 #   and it sends the pilot to no README;
 # - the licence is the repository's, LICENSE;
 # - SHA256SUMS lists every other file once, in `sha256sum -c` form and byte order, and checks.
 check_addon_folder() {
   local dir=$1 license=$2
-  local expected="./Doc/CorvaneMFD.md ./Doc/CorvaneMFD.png ./Doc/CorvaneMFD/LICENSE ./Doc/CorvaneMFD/SHA256SUMS"
-  [ -e "$dir/Modules/Plugin/CorvaneMFD.dll" ] && expected+=" ./Modules/Plugin/CorvaneMFD.dll"
+  local expected="./Doc/CorvaneMFD.md ./Doc/CorvaneMFD.png ./Doc/CorvaneMFD/LICENSE ./Doc/CorvaneMFD/SHA256SUMS ./Modules/Plugin/CorvaneMFD.dll"
   local files
   files=$(cd "$dir" && find . ! -type d | LC_ALL=C sort | tr '\n' ' ')
   [ "$files" = "$expected " ] || fail "the add-on's folder holds [$files], expected [$expected ]"

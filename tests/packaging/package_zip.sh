@@ -9,6 +9,10 @@ source "$(dirname "$0")/../support/checks.sh"
 source "$(dirname "$0")/addon_checks.sh"
 
 zip=$work/CorvaneMFD-$version-$arch.zip
+# cpack's install step lists what it wrote in the build folder: removed again if this run made it.
+manifest=$build/install_manifest.txt
+[ -e "$manifest" ] && manifest=
+trap 'rm -rf "$work" ${manifest:+"$manifest"}' EXIT
 (cd "$build" && cpack -G ZIP -B "$work" >/dev/null) || fail "cpack failed"
 [ -s "$zip" ] || { fail "cpack made no $(basename "$zip"): $(ls "$work")"; finish zip; }
 mkdir -p "$work/host" && (cd "$work/host" && cmake -E tar xf "$zip") || fail "cannot unzip"

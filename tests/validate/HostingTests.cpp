@@ -87,6 +87,61 @@ TEST_F(Hosting, TheEarlierHostsStepCallsOnlyOpcTimestepAndAModuleWithoutItLoads)
   EXPECT_EQ(PaintedTexts("Callbacks"), std::vector<std::string>{});
 }
 
+// The status and immediate-key calls, as the host makes them and as the display sees them.
+TEST_F(Hosting, AScenarioSavedAndLoadedCallsWriteStatusAndReadStatusWithTheHostsFile) {
+  Load(FIXTURE_StatusAndKeys);
+  Host& host = Host::Get();
+  VESSEL* vessel = host.world.LiveVessel(first)->vessel.get();
+  const std::optional<int> saved = host.OpenDisplay("Status and keys", 256, 256);
+  ASSERT_TRUE(saved);
+  host.displays.WriteStatus(*saved, simhost::ScenarioFile());
+  host.displays.Close(*saved);
+  // Restored from the scenario: ReadStatus in place of RecallStatus.
+  const std::optional<int> restored =
+      host.displays.Restore("Status and keys", 256, 256, vessel, simhost::ScenarioFile());
+  ASSERT_TRUE(restored);
+  std::vector<std::string> texts;
+  for (const auto& text : host.displays.Paint(*restored).texts) texts.push_back(text.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"recall", "write file", "store", "read file"}));
+  EXPECT_EQ(host.journal.Matching("MFD::ReadStatus(").size(), 1u);
+  EXPECT_FALSE(host.displays.Restore("No such mode", 256, 256, vessel, simhost::ScenarioFile()));
+}
+
+TEST_F(Hosting, HeldKeysReachTheDisplayAsTheHostsKeyTableEveryFrameButNotThroughTheInputBox) {
+  Load(FIXTURE_StatusAndKeys);
+  Host& host = Host::Get();
+  const std::optional<int> display = host.OpenDisplay("Status and keys", 256, 256);
+  ASSERT_TRUE(display);
+  simhost::KeyStates held;
+  held.Press(simhost::kLeftShift);
+  held.Press(0x11);    // W
+  held.Press(0x1000);  // no key: past the table, ignored
+  EXPECT_EQ(held.Held(), 2);
+  EXPECT_TRUE(host.displays.ConsumeKeyImmediate(*display, held));
+  EXPECT_TRUE(host.displays.ConsumeKeyImmediate(*display, held));  // the next frame, still held
+  simhost::InputBoxRequest box;
+  box.title = "Name";
+  host.inputBox.Open(box);
+  EXPECT_FALSE(host.displays.ConsumeKeyImmediate(*display, held));  // the box takes every key
+  host.inputBox.Cancel();
+  EXPECT_FALSE(host.displays.ConsumeKeyImmediate(*display, simhost::KeyStates{}));
+  std::vector<std::string> texts;
+  for (const auto& text : host.displays.Paint(*display).texts) texts.push_back(text.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"recall", "immediate 2 down shift 1 W 1",
+                                             "immediate 2 down shift 1 W 1",
+                                             "immediate 0 down shift 0 W 0"}));
+}
+
+TEST_F(Hosting, ADisplayOpenedWithoutAModeNameIsInTheFirstModeTheModuleRegistered) {
+  Host& host = Host::Get();
+  EXPECT_FALSE(host.OpenDisplay(256, 256)) << "opened with no mode registered";
+  Load(FIXTURE_Callbacks);
+  const std::optional<int> display = host.OpenDisplay(256, 256);
+  ASSERT_TRUE(display);
+  EXPECT_EQ(host.displays.Get(*display).mode, "Callbacks");
+  EXPECT_NE(host.displays.Get(*display).object, nullptr);
+}
+
 TEST_F(Hosting, AGraphModeReadsTheHostsValuesFromItsGraphArrayAgainAfterAReopen) {
   Load(FIXTURE_GraphReader);
   // Auto-ranged over 10 ... 20: a range of 10 is scaled by 1, ticks every 1 from 10, 2 minor
@@ -99,7 +154,7 @@ TEST_F(Hosting, AGraphModeReadsTheHostsValuesFromItsGraphArrayAgainAfterAReopen)
 
 struct SketchpadCase {
   const char* name;
-  simhost::SketchpadRelease release;
+  Host::Release release;
   std::vector<std::string> calls;  // the Sketchpad's journal lines, in order
   bool crashes;
 };
@@ -111,7 +166,7 @@ class SketchpadReleases : public Hosting, public ::testing::WithParamInterface<S
 
 TEST_P(SketchpadReleases, AModuleBuiltFor2016CallsTheFunctionInEachSlotOfTheHostsRelease) {
   Host& host = Host::Get();
-  host.sketchpadRelease = GetParam().release;
+  host.release = GetParam().release;
   Load(FIXTURE_Sketchpad2016);
   const std::optional<int> display = host.OpenDisplay("Sketchpad 2016", 256, 256);
   ASSERT_TRUE(display);
@@ -135,14 +190,14 @@ TEST_P(SketchpadReleases, AModuleBuiltFor2016CallsTheFunctionInEachSlotOfTheHost
 INSTANTIATE_TEST_SUITE_P(
     , SketchpadReleases,
     ::testing::Values(SketchpadCase{"on2016",
-                                    simhost::SketchpadRelease::R2016,
+                                    Host::Release::Orbiter2016,
                                     {"Sketchpad::Rectangle", "Sketchpad::Ellipse",
                                      "Sketchpad::Pixel", "Sketchpad::Polygon"},
                                     false},
                       // One slot off from 13 on: Rectangle lands in Ellipse, Ellipse in Polygon
                       // (its corner taken for an address), Pixel in MoveTo, Polygon in Polyline.
                       SketchpadCase{"on2024",
-                                    simhost::SketchpadRelease::R2024,
+                                    Host::Release::Orbiter2024,
                                     {"Sketchpad::Ellipse", "Sketchpad::Polygon",
                                      "Sketchpad::MoveTo", "Sketchpad::Polyline"},
                                     true}),
@@ -150,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Hosting, AnMfd2PaintIsDrawnOntoTheCanvasWithThePenAndBrushInForce) {
   Host& host = Host::Get();
-  host.sketchpadRelease = simhost::SketchpadRelease::R2016;
+  host.release = Host::Release::Orbiter2016;
   Load(FIXTURE_Sketchpad2016);
   const std::optional<int> display = host.OpenDisplay("Sketchpad 2016", 256, 256);
   ASSERT_TRUE(display);

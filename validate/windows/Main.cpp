@@ -54,8 +54,8 @@ bool Parse(int argc, char** argv, validate::Options& options, std::size_t& first
     } else if (word == "--seed") {
       options.seed = std::strtoull(value, nullptr, 10);
     } else if (word == "--host") {
-      options.host = std::strcmp(value, "2016") == 0 ? simhost::SketchpadRelease::R2016
-                                                     : simhost::SketchpadRelease::R2024;
+      options.host = std::strcmp(value, "2016") == 0 ? simhost::Host::Release::Orbiter2016
+                                                     : simhost::Host::Release::Orbiter2024;
     } else if (word == "--out") {
       options.outDir = value;  // the validator's folder: it writes the pictures there
     } else if (word == "--call-timeout") {

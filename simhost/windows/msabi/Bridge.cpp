@@ -117,9 +117,12 @@ namespace {
 const DisplayCalls kMicrosoftAbiCalls{
     corvane_msabi_Paint,
     corvane_msabi_ConsumeKeyBuffered,
+    corvane_msabi_ConsumeKeyImmediate,
     corvane_msabi_ConsumeButton,
     corvane_msabi_ButtonLabel,
     corvane_msabi_ButtonMenu,
+    corvane_msabi_WriteStatus,
+    corvane_msabi_ReadStatus,
     corvane_msabi_StoreStatus,
     corvane_msabi_RecallStatus,
     corvane_msabi_Delete,

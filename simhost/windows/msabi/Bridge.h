@@ -56,9 +56,12 @@ DWORD corvane_host_DefaultColour(DWORD colour, DWORD intensity);
 // operations called by slot, and the host's own steps on a new object, in the module's ABI.
 void corvane_msabi_Paint(void* object, HDC hdc);
 bool corvane_msabi_ConsumeKeyBuffered(void* object, DWORD key);
+bool corvane_msabi_ConsumeKeyImmediate(void* object, char* keyStates);
 bool corvane_msabi_ConsumeButton(void* object, int bt, int event);
 char* corvane_msabi_ButtonLabel(void* object, int bt);
 int corvane_msabi_ButtonMenu(void* object, const MFDBUTTONMENU** menu);
+void corvane_msabi_WriteStatus(const void* object, FILEHANDLE file);
+void corvane_msabi_ReadStatus(void* object, FILEHANDLE file);
 void corvane_msabi_StoreStatus(void* object);
 void corvane_msabi_RecallStatus(void* object);
 void corvane_msabi_Delete(void* object);

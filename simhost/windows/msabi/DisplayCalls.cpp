@@ -25,6 +25,9 @@ void corvane_msabi_Paint(void* object, HDC hdc) { Mfd(object)->Redraw(hdc); }
 bool corvane_msabi_ConsumeKeyBuffered(void* object, DWORD key) {
   return Mfd(object)->ConsumeKeyBuffered(key);
 }
+bool corvane_msabi_ConsumeKeyImmediate(void* object, char* keyStates) {
+  return Mfd(object)->ConsumeKeyImmediate(keyStates);
+}
 bool corvane_msabi_ConsumeButton(void* object, int bt, int event) {
   return Mfd(object)->ConsumeButton(bt, event);
 }
@@ -32,6 +35,10 @@ char* corvane_msabi_ButtonLabel(void* object, int bt) { return Mfd(object)->Butt
 int corvane_msabi_ButtonMenu(void* object, const MFDBUTTONMENU** menu) {
   return Mfd(object)->ButtonMenu(menu);
 }
+void corvane_msabi_WriteStatus(const void* object, FILEHANDLE file) {
+  static_cast<const MFD*>(object)->WriteStatus(file);
+}
+void corvane_msabi_ReadStatus(void* object, FILEHANDLE file) { Mfd(object)->ReadStatus(file); }
 void corvane_msabi_StoreStatus(void* object) { Mfd(object)->StoreStatus(); }
 void corvane_msabi_RecallStatus(void* object) { Mfd(object)->RecallStatus(); }
 void corvane_msabi_Delete(void* object) { delete Mfd(object); }

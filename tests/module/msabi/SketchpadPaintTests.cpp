@@ -26,7 +26,8 @@ class SketchpadPaint : public ModuleTest {
   // The build of the modes for `builtFor`'s Sketchpad, loaded into a host of `hostRelease`.
   void LoadModes(SketchpadRelease builtFor, SketchpadRelease hostRelease) {
     MakeDefaultWorld();
-    host.sketchpadRelease = hostRelease;
+    host.release = hostRelease == SketchpadRelease::R2016 ? simhost::Host::Release::Orbiter2016
+                                                          : simhost::Host::Release::Orbiter2024;
     simhost::ResetUnmodelledCalls();
     std::string error;
     ASSERT_TRUE(host.LoadModule("SketchpadModes" + std::to_string(Year(builtFor)) + ".dll", error))
