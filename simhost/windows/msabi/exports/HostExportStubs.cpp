@@ -1,9 +1,9 @@
 // Makes the stand-in host export every name the released host exports. Three commands:
 //
-//   host-export-stubs stubs EXPORTS.txt MODELLED.txt OUT.cpp
+//   host-export-stubs stubs EXPORTS.txt OUT.cpp MODELLED.txt...
 //     C++ declarations of every function and class of the host's undecorated export list
 //     (EXPORTS.txt, one name a line as Microsoft's undecorator prints it), and a stub definition
-//     of each that MODELLED.txt does not list (those are the stand-in's host operations). Built
+//     of each that no MODELLED.txt lists (those are the stand-in's host operations). Built
 //     by clang-cl for x86 or x64, it gets the names the Microsoft ABI gives these declarations;
 //     each stub counts its calls and returns a defined value (0, null, false, "", zeros).
 //
@@ -664,12 +664,12 @@ int Definitions(const std::string& list, const std::string& symbols, const std::
 }
 
 int Run(const std::vector<std::string>& args) {
-  if (args.size() == 4 && args[0] == "stubs")
-    return Stubs(args[1], {args[2]}, args[3], Abi::kMicrosoft);
+  if (args.size() >= 3 && args[0] == "stubs")
+    return Stubs(args[1], {args.begin() + 3, args.end()}, args[2], Abi::kMicrosoft);
   if (args.size() >= 3 && args[0] == "itanium-stubs")
     return Stubs(args[1], {args.begin() + 3, args.end()}, args[2], Abi::kItanium);
   if (args.size() == 5 && args[0] == "def") return Definitions(args[1], args[2], args[3], args[4]);
-  std::cerr << "usage: host-export-stubs stubs EXPORTS.txt MODELLED.txt OUT.cpp\n"
+  std::cerr << "usage: host-export-stubs stubs EXPORTS.txt OUT.cpp MODELLED.txt...\n"
                "       host-export-stubs itanium-stubs EXPORTS.txt OUT.cpp MODELLED.txt...\n"
                "       host-export-stubs def EXPORTS.txt SYMBOLS.txt x86|x64 OUT.def\n";
   return 2;
