@@ -83,8 +83,8 @@ const SketchFont* DefaultFont(DWORD index, DWORD displayHeight) {
 // The host's drawing state of one paint, and what each call does with it.
 class SketchpadState {
  public:
-  SketchpadState(SketchpadRelease release, Canvas& canvas, DWORD cw, DWORD ch, HDC dc)
-      : release_(release), canvas_(canvas), cw_(cw), ch_(ch), dc_(dc) {}
+  SketchpadState(Canvas& canvas, DWORD cw, DWORD ch, HDC dc)
+      : canvas_(canvas), cw_(cw), ch_(ch), dc_(dc) {}
 
   template <typename... Parts>
   void Log(std::string_view call, const Parts&... parts) {
@@ -347,7 +347,6 @@ class SketchpadState {
     canvas_.shapes.push_back(std::move(shape));
   }
 
-  SketchpadRelease release_;
   Canvas& canvas_;
   DWORD cw_;
   DWORD ch_;
@@ -540,7 +539,7 @@ struct Slots2024 : CommonSlots {
 }  // namespace
 
 HostSketchpad::HostSketchpad(SketchpadRelease release, Canvas& canvas, DWORD cw, DWORD ch, HDC dc)
-    : state_(std::make_unique<SketchpadState>(release, canvas, cw, ch, dc)) {
+    : state_(std::make_unique<SketchpadState>(canvas, cw, ch, dc)) {
   if (release == SketchpadRelease::R2016) {
     slots_ = std::make_unique<Slots2016>(*state_);
   } else {
