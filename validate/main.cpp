@@ -102,6 +102,9 @@ int Validate(int argc, char** argv) {
     std::cerr << "corvane-validate: " << options.module << ": no such module file\n";
     return kUsageStatus;
   }
+  // A bare file name is the file in this folder, as the user means it: the dynamic loader would
+  // look for it along the library path instead.
+  if (options.module.find('/') == std::string::npos) options.module = "./" + options.module;
   if (options.outDir && (::stat(options.outDir->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
     std::cerr << "corvane-validate: --out " << *options.outDir << ": no such folder\n";
     return kUsageStatus;
