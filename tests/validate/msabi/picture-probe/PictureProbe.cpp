@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -11,9 +12,18 @@ namespace {
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
+// "X,Y", two decimal numbers and nothing else.
 bool ParsePoint(const char* text, int& x, int& y) {
-  char rest = '\0';
-  return std::sscanf(text, "%d,%d%c", &x, &y, &rest) == 2;
+  char* end = nullptr;
+  const long parsedX = std::strtol(text, &end, 10);
+  if (end == text || *end != ',') return false;
+  const char* second = end + 1;
+  const long parsedY = std::strtol(second, &end, 10);
+  if (end == second || *end != '\0') return false;
+  if (parsedX < 0 || parsedY < 0 || parsedX > 65535 || parsedY > 65535) return false;
+  x = static_cast<int>(parsedX);
+  y = static_cast<int>(parsedY);
+  return true;
 }
 
 }  // namespace
@@ -47,7 +57,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::uint32_t pixel = 0;
-    std::memcpy(&pixel, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof pixel);
+    std::memcpy(&pixel,
+                data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4,
+                sizeof pixel);
     std::printf("%d,%d %06x\n", x, y, pixel & 0xFFFFFFu);  // cairo's words are 0xAARRGGBB
   }
   return 0;
