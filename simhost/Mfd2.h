@@ -12,8 +12,15 @@ class MFD2 : public MFD {
   HOST_API MFD2(DWORD width, DWORD height, VESSEL* vessel);
   HOST_API ~MFD2() override;
 
-  // Slot 1: MFD2 paints nothing through a device context.
+  // Slot 1: MFD2 paints nothing through a device context. The host exports it in the Microsoft
+  // ABI under its own name for slot 1, Update(HDC), which MfdBase.h calls Redraw.
+#if defined(_MSC_VER) && defined(_WIN64)
+  HOST_API void Redraw(HDC hdc) override __asm__("?Update@MFD2@@UEAAXPEAUHDC__@@@Z");
+#elif defined(_MSC_VER)
+  HOST_API void Redraw(HDC hdc) override __asm__("?Update@MFD2@@UAEXPAUHDC__@@@Z");
+#else
   HOST_API void Redraw(HDC hdc) override;
+#endif
   // Slot 11: the paint. True when the display drew something.
   virtual bool Update(oapi::Sketchpad* skp) = 0;
 
