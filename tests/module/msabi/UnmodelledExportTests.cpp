@@ -113,8 +113,8 @@ TEST_F(UnmodelledExports, ReturnDefinedValuesAndAreCounted) {
 }
 
 TEST_F(UnmodelledExports, CountEveryExportOfTheHostsListThatIsNotModelled) {
-  // 1146 exports, of which 51 are modelled and 23 are vftables (data, not calls).
-  EXPECT_EQ(corvane_msabi_UnmodelledCount(), 1146 - 51 - 23);
+  // 1146 exports, of which 57 are modelled and 23 are vftables (data, not calls).
+  EXPECT_EQ(corvane_msabi_UnmodelledCount(), 1146 - 57 - 23);
   EXPECT_TRUE(simhost::UnmodelledCalls().empty());
   EXPECT_EQ(corvane_msabi_UnmodelledName(-1), nullptr);
   EXPECT_EQ(corvane_msabi_UnmodelledName(corvane_msabi_UnmodelledCount()), nullptr);
