@@ -5,6 +5,7 @@
 
 #include "../../BaseOperations.h"
 #include "../../Host.h"
+#include "../../Sketchpad.h"
 #include "../../SketchpadHost.h"
 #include "MicrosoftAbiHost.h"
 
@@ -98,6 +99,17 @@ int corvane_host_SketchpadCrashes(const void* sketchpad) {
 void corvane_host_SketchpadTitle(void* sketchpad, DWORD cw, const char* title) {
   simhost::SketchpadTitle(sketchpad, cw, title);
 }
+void* corvane_host_CreateFont(int height, bool proportional, const char* face, int style,
+                              int orientation) {
+  return oapiCreateFont(height, proportional, face, static_cast<FontStyle>(style), orientation);
+}
+void* corvane_host_CreatePen(int style, int width, DWORD colour) {
+  return oapiCreatePen(style, width, colour);
+}
+void* corvane_host_CreateBrush(DWORD colour) { return oapiCreateBrush(colour); }
+void corvane_host_ReleaseFont(void* font) { oapiReleaseFont(static_cast<oapi::Font*>(font)); }
+void corvane_host_ReleasePen(void* pen) { oapiReleasePen(static_cast<oapi::Pen*>(pen)); }
+void corvane_host_ReleaseBrush(void* brush) { oapiReleaseBrush(static_cast<oapi::Brush*>(brush)); }
 void* corvane_host_DefaultPen(DWORD colour, DWORD intensity, DWORD style) {
   return const_cast<simhost::SketchPen*>(simhost::DefaultPen(colour, intensity, style));
 }

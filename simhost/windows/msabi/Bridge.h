@@ -47,6 +47,15 @@ INT_PTR corvane_host_SketchpadCall(void* sketchpad, int slot2024, const INT_PTR*
 void corvane_host_SketchpadPastTheEnd(void* sketchpad, int slot);
 int corvane_host_SketchpadCrashes(const void* sketchpad);
 void corvane_host_SketchpadTitle(void* sketchpad, DWORD cw, const char* title);
+// The host's own fonts, pens and brushes for a Sketchpad (oapiCreateFont ... oapiReleaseBrush),
+// made and given back by the host's Sketchpad code; `style` is a FontStyle.
+void* corvane_host_CreateFont(int height, bool proportional, const char* face, int style,
+                              int orientation);
+void* corvane_host_CreatePen(int style, int width, DWORD colour);
+void* corvane_host_CreateBrush(DWORD colour);
+void corvane_host_ReleaseFont(void* font);
+void corvane_host_ReleasePen(void* pen);
+void corvane_host_ReleaseBrush(void* brush);
 // MFD2's default pens, fonts (for a display `displayHeight` high) and colours.
 void* corvane_host_DefaultPen(DWORD colour, DWORD intensity, DWORD style);
 void* corvane_host_DefaultFont(DWORD index, DWORD displayHeight);

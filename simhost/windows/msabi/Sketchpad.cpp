@@ -296,3 +296,23 @@ DWORD MFD2::GetDefaultColour(DWORD colour, DWORD intensity) const {
 }
 DWORD MFD2::GetWidth() const { return W; }
 DWORD MFD2::GetHeight() const { return H; }
+
+// The host's fonts, pens and brushes for a Sketchpad, made by the host's Sketchpad code.
+enum FontStyle { FONT_NORMAL = 0, FONT_BOLD = 1, FONT_ITALIC = 2, FONT_UNDERLINE = 4 };
+namespace oapi {
+class Brush;
+}  // namespace oapi
+oapi::Font* oapiCreateFont(int height, bool prop, const char* face, FontStyle style,
+                           int orientation) {
+  return static_cast<oapi::Font*>(
+      corvane_host_CreateFont(height, prop, face, static_cast<int>(style), orientation));
+}
+oapi::Pen* oapiCreatePen(int style, int width, DWORD colour) {
+  return static_cast<oapi::Pen*>(corvane_host_CreatePen(style, width, colour));
+}
+oapi::Brush* oapiCreateBrush(DWORD colour) {
+  return static_cast<oapi::Brush*>(corvane_host_CreateBrush(colour));
+}
+void oapiReleaseFont(oapi::Font* font) { corvane_host_ReleaseFont(font); }
+void oapiReleasePen(oapi::Pen* pen) { corvane_host_ReleasePen(pen); }
+void oapiReleaseBrush(oapi::Brush* brush) { corvane_host_ReleaseBrush(brush); }

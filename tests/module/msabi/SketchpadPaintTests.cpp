@@ -177,6 +177,24 @@ TEST_F(SketchpadPaint, APenTheHostNeverMadeIsWhereTheHostWouldCrash) {
   host.ClearFault();
 }
 
+// oapiCreatePen and oapiCreateBrush are the host's: what the module makes with them draws in its
+// colours, and each is given back.
+TEST_P(MatchingRelease, PensAndBrushesTheModuleMakesDrawWithTheirColours) {
+  ASSERT_NO_FATAL_FAILURE(LoadModes(GetParam().builtFor, GetParam().host));
+  const simhost::Canvas& canvas = PaintMode("Own pens");
+  EXPECT_FALSE(host.Fault().has_value()) << host.Fault().value_or("");
+  ASSERT_EQ(canvas.shapes.size(), 1u);
+  const simhost::Shape& box = canvas.shapes[0];
+  EXPECT_EQ(box.kind, simhost::Shape::Kind::Rectangle);
+  EXPECT_EQ(box.pen, 0x00112233u);
+  EXPECT_EQ(box.penWidth, 3);
+  EXPECT_TRUE(box.filled);
+  EXPECT_EQ(box.fill, 0x00445566u);
+  EXPECT_EQ(host.journal.Matching("oapiReleasePen(").size(), 1u);
+  EXPECT_EQ(host.journal.Matching("oapiReleaseBrush(").size(), 1u);
+  EXPECT_THAT(simhost::UnmodelledCalls(), ::testing::IsEmpty());
+}
+
 TEST_F(SketchpadPaint, TheQuickPenOf2024DrawsWithItsColour) {
   ASSERT_NO_FATAL_FAILURE(LoadModes(SketchpadRelease::R2024, SketchpadRelease::R2024));
   const simhost::Canvas& canvas = PaintMode("Quick pen");

@@ -78,7 +78,7 @@ TEST_F(UnmodelledExports, ReturnDefinedValuesAndAreCounted) {
   EXPECT_EQ(r.paused, 0);
   EXPECT_EQ(r.cmdLineLength, 0);
   EXPECT_EQ(r.sketchpad, nullptr);
-  EXPECT_EQ(r.pen, nullptr);
+  EXPECT_EQ(r.surface, nullptr);
   EXPECT_THAT(r.groundVector, ElementsAre(0.0, 0.0, 0.0));
   EXPECT_EQ(r.mass, 0.0);
   EXPECT_THAT(r.surfaceNormal, ElementsAre(0.0, 0.0, 0.0));
@@ -95,7 +95,7 @@ TEST_F(UnmodelledExports, ReturnDefinedValuesAndAreCounted) {
       ::testing::UnorderedElementsAre(
           "not modelled: bool __cdecl oapiGetPause(void) (2 calls)",
           "not modelled: char const * __cdecl oapiGetCmdLine(void) (2 calls)",
-          "not modelled: class oapi::Pen * __cdecl oapiCreatePen(int,int,unsigned long) (2 calls)",
+          "not modelled: void * __cdecl oapiCreateSurfaceEx(int,int,unsigned long) (2 calls)",
           "not modelled: class oapi::Sketchpad * __cdecl oapiGetSketchpad(void *) (2 calls)",
           "not modelled: double __cdecl oapiGetSimTime(void) (2 calls)",
           "not modelled: long __stdcall WndProc(struct HWND__ *,unsigned int,unsigned int,long) (2 "
@@ -113,8 +113,8 @@ TEST_F(UnmodelledExports, ReturnDefinedValuesAndAreCounted) {
 }
 
 TEST_F(UnmodelledExports, CountEveryExportOfTheHostsListThatIsNotModelled) {
-  // 1146 exports, of which 51 are modelled and 23 are vftables (data, not calls).
-  EXPECT_EQ(corvane_msabi_UnmodelledCount(), 1146 - 51 - 23);
+  // 1146 exports, of which 57 are modelled and 23 are vftables (data, not calls).
+  EXPECT_EQ(corvane_msabi_UnmodelledCount(), 1146 - 57 - 23);
   EXPECT_TRUE(simhost::UnmodelledCalls().empty());
   EXPECT_EQ(corvane_msabi_UnmodelledName(-1), nullptr);
   EXPECT_EQ(corvane_msabi_UnmodelledName(corvane_msabi_UnmodelledCount()), nullptr);
