@@ -30,3 +30,40 @@ function(corvane_msabi_host_exports def layer_lib arch)
   set(exports_def ${exports} PARENT_SCOPE)
   set(host_lib ${lib} PARENT_SCOPE)
 endfunction()
+
+# The program itself, `target` (named Orbiter, so that the module's imports from "Orbiter.exe" bind
+# to it), of the stand-in host's common sources, its Windows and Microsoft-ABI parts and the
+# caller's `sources`: built and linked as the released hosts' Orbiter.exe exports and computes.
+# Call after corvane_msabi_host_exports, from a project whose `root` is the repository.
+function(corvane_msabi_host_program target)
+  include(${root}/simhost/Sources.cmake)
+  list(TRANSFORM simhost_common_sources PREPEND ${root}/simhost/)
+  add_executable(${target}
+    ${simhost_common_sources}
+    ${root}/simhost/windows/ModuleLoader.cpp
+    ${root}/simhost/windows/GdiSurface.cpp
+    ${root}/simhost/windows/PaintTarget.cpp
+    ${root}/simhost/windows/MemoryProbe.cpp
+    ${root}/simhost/windows/ImportHook.cpp
+    ${root}/simhost/windows/msabi/Bridge.cpp
+    ${root}/simhost/windows/msabi/ModuleHeap.cpp
+    ${root}/simhost/SketchpadHost.cpp
+    ${ARGN})
+  set_target_properties(${target} PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON)
+  target_include_directories(${target} PRIVATE ${root})
+  # The host's names are exported by the definition file alone.
+  target_compile_definitions(${target} PRIVATE CORVANE_HOST_EXPORTS_BY_DEF
+                                               CORVANE_MSVC_ARCH_${CORVANE_MSVC_ARCH})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                           -Wno-sign-conversion)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # Float arithmetic in SSE registers, as the released hosts are compiled (/arch:SSE2): the x87
+    # default would carry the stand-in's copy of the host's float graph arithmetic in 80 bits and
+    # round differently.
+    target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
+  endif()
+  target_link_libraries(${target} PRIVATE ${host_lib} gdi32)
+  target_link_options(${target} PRIVATE -static ${exports_def})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports_def})
+  add_dependencies(${target} msabi_host_lib)
+endfunction()

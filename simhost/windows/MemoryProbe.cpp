@@ -34,14 +34,4 @@ bool Readable(const void* address, std::size_t size) {
   return true;
 }
 
-std::optional<std::string> ReadableText(const char* address, std::size_t limit) {
-  std::string text;
-  for (std::size_t i = 0; i < limit; ++i) {
-    if (!Readable(address + i, 1)) return std::nullopt;
-    if (address[i] == '\0') return text;
-    text.push_back(address[i]);
-  }
-  return std::nullopt;
-}
-
 }  // namespace simhost
