@@ -127,10 +127,12 @@ woken=$(count shots/20-idle-start.png shots/21-idle-paused.png wakeups)
 # refresh after the last step, and the frame-time figure.
 drawn=$(count shots/20-idle-start.png shots/21-idle-paused.png frames)
 [ "$drawn" -le 4 ] || fail "paused for 2 s, the window was drawn $drawn times"
-[ "$(count shots/21-idle-paused.png shots/22-idle-minimised.png frames)" -eq 0 ] || fail "minimised, the window was drawn"
-woken=$(count shots/21-idle-paused.png shots/22-idle-minimised.png wakeups)
+# From the moment the window is minimised (a frame due before the window manager's word arrives
+# may still be drawn): nothing drawn, painted or polled for.
+[ "$(count shots/22-idle-minimised-start.png shots/22-idle-minimised.png frames)" -eq 0 ] || fail "minimised, the window was drawn"
+woken=$(count shots/22-idle-minimised-start.png shots/22-idle-minimised.png wakeups)
 [ "$woken" -lt 16 ] || fail "minimised for 2 s, the pilot woke $woken times"
-[ "$(count shots/21-idle-paused.png shots/22-idle-minimised.png module_paints)" -eq 0 ] || fail "minimised, the displays were painted"
+[ "$(count shots/22-idle-minimised-start.png shots/22-idle-minimised.png module_paints)" -eq 0 ] || fail "minimised, the displays were painted"
 # The title names the scenario and its state.
 [ "$(fact shots/00-paused.png title)" = "session.json - paused - Corvane (corvane-sim --live)" ] || fail "the title: $(fact shots/00-paused.png title)"
 [ "$(fact shots/24-end.png title)" = "session.json - end of flight - Corvane (corvane-sim --live)" ] || fail "the title at the end: $(fact shots/24-end.png title)"
@@ -143,6 +145,6 @@ done
 [ "$(fact shots/00-paused.png scale)" -eq 2 ] || fail "two displays opened at scale $(fact shots/00-paused.png scale), not 2"
 
 # Each step's picture of the window is there, for a person to look at.
-[ "$(ls shots/*.png | wc -l)" -eq 25 ] || fail "not every snapshot was written"
+[ "$(ls shots/*.png | wc -l)" -eq 26 ] || fail "not every snapshot was written"
 if [ -n "${CORVANE_LIVE_SHOTS:-}" ]; then mkdir -p "$CORVANE_LIVE_SHOTS" && cp shots/*.png "$CORVANE_LIVE_SHOTS"/; fi
 finish "live window"
